@@ -1,0 +1,162 @@
+// qdm-player: plays the embedded game (or a data file) in a window or
+// headless.
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppFramework.h"
+#include "CPreloader.h"
+#include "GameAssets.h"
+#include "Host/Host.h"
+#include "RuntimeMain.h"
+#include "Services/DataError.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qdm-player [options]\n"
+    "Plays the embedded game.\n"
+    "\n"
+    "  --data FILE         play the application data file FILE instead\n"
+    "  --headless          no window and no audio device; the clock is virtual\n"
+    "  --ticks N           stop after N ticks once the application is ready\n"
+    "  --screenshot FILE   write the 1280 x 720 application area as PNG at exit\n"
+    "  --help              show this help\n"
+    "  --version           show the version\n";
+
+struct Options {
+    std::string dataPath;
+    bool headless = false;
+    int ticks = 0;
+    std::string screenshot;
+};
+
+// Fills options; returns -1 to go on, otherwise the exit code.
+int parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            std::cerr << "qdm-player: " << arg << " needs " << what << "\n" << kUsage;
+            return nullptr;
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "qdm-player " << QDM_VERSION << "\n";
+            return 0;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--data") {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            options.dataPath = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            options.screenshot = v;
+        } else if (arg == "--ticks") {
+            const char* v = value("a number");
+            if (!v) return 2;
+            const char* end = v + std::strlen(v);
+            auto [ptr, ec] = std::from_chars(v, end, options.ticks);
+            if (ec != std::errc() || ptr != end || options.ticks < 1) {
+                std::cerr << "qdm-player: --ticks needs a number of at least 1, not \"" << v << "\"\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "qdm-player: unknown option " << arg << "\n" << kUsage;
+            return 2;
+        }
+    }
+    return -1;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "read error";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int code = parse(argc, argv, options); code >= 0) return code;
+
+    std::vector<uint8_t> fileData;
+    std::span<const uint8_t> data = game_assets::qdm();
+    if (!options.dataPath.empty()) {
+        std::string error;
+        if (!readFile(options.dataPath, fileData, error)) {
+            std::cerr << "qdm-player: cannot load data file: " << options.dataPath << ": " << error << "\n";
+            return 1;
+        }
+        data = fileData;
+    }
+
+    std::unique_ptr<host::Host> host;
+    if (options.headless) {
+        host = host::createHeadlessHost();
+    } else {
+        std::string error;
+        host = host::createWindowHost("qdm-player", &error);
+        if (!host) {
+            std::cerr << "qdm-player: cannot open a window: " << error << "\n"
+                      << "qdm-player: use --headless to play without a display\n";
+            return 1;
+        }
+    }
+
+    std::string pngError;
+    auto splash = host::readPngBytes(game_assets::splash(), &pngError);
+    if (!splash) host->debug("qdm-player: no splash image: " + pngError);
+
+    int result = 0;
+    {
+        // The framework outlives the main object: the application keeps the
+        // framework's view of the host until it is destroyed.
+        framework::AppFramework app(*host);
+        RuntimeMain runtimeMain(data, {game_assets::s0000(), game_assets::s0001(), game_assets::s0002(),
+                                       game_assets::s0003(), game_assets::s0004(), game_assets::s0005(),
+                                       game_assets::s0006(), game_assets::s0007(), game_assets::s0008(),
+                                       game_assets::s0009(), game_assets::s0010(), game_assets::s0011(),
+                                       game_assets::s0012()});
+        app.setTickLimit(options.ticks);
+        app.start(runtimeMain, std::make_unique<CPreloader>(std::move(splash)), data.size());
+        try {
+            result = app.run();
+        } catch (const DataError& e) {
+            std::cerr << "qdm-player: cannot load data file: " << e.what() << "\n";
+            return 1;
+        } catch (const std::exception& e) {
+            std::cerr << "qdm-player: " << e.what() << "\n";
+            return 1;
+        }
+
+        if (!options.screenshot.empty()) {
+            auto shot = host->renderStage();
+            std::string error;
+            if (!shot || !host::writePng(*shot, options.screenshot, &error)) {
+                std::cerr << "qdm-player: cannot write " << options.screenshot << ": " << error << "\n";
+                return 1;
+            }
+        }
+    }
+    return result;
+}
