@@ -1,0 +1,42 @@
+#include "Extensions/CExtLoader.h"
+
+#include <cstdlib>
+
+#include "Services/CFile.h"
+
+void CExtLoad::loadInfo(CFile& file) {
+    const size_t start = file.getFilePointer();
+    const int size = std::abs(file.readShort());
+    handle = file.readAShort();
+    file.skipBytes(12);
+    name = file.readAString();
+    subType = file.readAString();
+
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos) name.resize(dot);
+    for (char16_t& c : name)
+        if (c == u'-') c = u'_';
+
+    file.seek(start + static_cast<size_t>(size));
+}
+
+void CExtLoader::loadList(CFile& file) {
+    const int count = file.readAShort();
+    const int tableSize = file.readAShort();
+    // size, handle, reserved bytes and two empty strings
+    file.checkCount(count, file.isUnicode() ? 20 : 18, "extension record");
+
+    extensions.clear();
+    extensions.resize(static_cast<size_t>(tableSize));
+    numOfConditions.assign(static_cast<size_t>(tableSize), 0);
+    for (int i = 0; i < count; ++i) {
+        auto record = std::make_unique<CExtLoad>();
+        record->loadInfo(file);
+        const size_t handle = static_cast<size_t>(record->handle);
+        if (handle >= extensions.size()) {
+            extensions.resize(handle + 1);
+            numOfConditions.resize(handle + 1, 0);
+        }
+        extensions[handle] = std::move(record);
+    }
+}

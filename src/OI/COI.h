@@ -1,0 +1,54 @@
+// One object definition: header, name and where its properties record lies.
+// The record itself is read when a frame that places the definition starts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CFile;
+
+class COI {
+public:
+    // Object kinds.
+    static constexpr int OBJ_PLAYER = -7;
+    static constexpr int OBJ_KEYBOARD = -6;
+    static constexpr int OBJ_CREATE = -5;
+    static constexpr int OBJ_TIMER = -4;
+    static constexpr int OBJ_GAME = -3;
+    static constexpr int OBJ_SPEAKER = -2;
+    static constexpr int OBJ_SYSTEM = -1;
+    static constexpr int OBJ_BOX = 0;
+    static constexpr int OBJ_BKD = 1;
+    static constexpr int OBJ_SPR = 2;
+    static constexpr int OBJ_TEXT = 3;
+    static constexpr int OBJ_QUEST = 4;
+    static constexpr int OBJ_SCORE = 5;
+    static constexpr int OBJ_LIVES = 6;
+    static constexpr int OBJ_COUNTER = 7;
+    static constexpr int OBJ_RTF = 8;
+    static constexpr int OBJ_ZUB = 9;
+    static constexpr int OBJ_LAST = 10;
+    static constexpr int OBJ_PASTED = 11;
+    static constexpr int NUMBEROF_SYSTEMTYPES = 7;
+    static constexpr int OIFLAG_QUALIFIER = 32768;
+
+    // Bits of oiFlags.
+    static constexpr int OIF_LOADONCALL = 1;
+    static constexpr int OIF_DISCARDABLE = 2;
+    static constexpr int OIF_GLOBAL = 4;
+    static constexpr int OILF_CURFRAME = 16;
+
+    // Reads the body of the header sub-chunk (0x4444).
+    void loadHeader(CFile& file);
+
+    int oiHandle = 0;
+    int oiType = 0;
+    int oiFlags = 0;
+    int32_t oiInkEffect = 0;
+    int32_t oiInkEffectParam = 0;
+    // Empty when the definition has no name.
+    std::u16string oiName;
+    // Position of the properties record's body; 0 when it has none.
+    size_t oiFileOffset = 0;
+};
