@@ -1,0 +1,10 @@
+#include "Params/PARAM_EVERY.h"
+
+#include "Events/RecordBounds.h"
+#include "Services/CFile.h"
+
+void PARAM_EVERY::load(CFile& file, size_t end) {
+    records::need(file, end, 8, "PARAM_EVERY");
+    delay = file.readAInt();
+    compteur = file.readAInt();
+}

@@ -1,0 +1,5 @@
+#include "Params/PARAM_STRING.h"
+
+#include "Events/RecordBounds.h"
+
+void PARAM_STRING::load(CFile& file, size_t end) { string = records::readString(file, end); }

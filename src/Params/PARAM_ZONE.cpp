@@ -1,0 +1,12 @@
+#include "Params/PARAM_ZONE.h"
+
+#include "Events/RecordBounds.h"
+#include "Services/CFile.h"
+
+void PARAM_ZONE::load(CFile& file, size_t end) {
+    records::need(file, end, 8, "PARAM_ZONE");
+    x1 = file.readShort();
+    y1 = file.readShort();
+    x2 = file.readShort();
+    y2 = file.readShort();
+}
