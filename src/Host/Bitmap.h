@@ -12,10 +12,15 @@ namespace host {
 
 class Bitmap {
 public:
+    // Negative sizes count as 0.
     Bitmap(int width, int height, uint32_t fill = 0);
+    // A copy is a new bitmap: it gets its own id.
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
 
     // Bytes in the order alpha, red, green, blue per pixel, rows top to
-    // bottom; needs width * height * 4 bytes (extra bytes are ignored).
+    // bottom; needs width * height * 4 bytes (extra bytes are ignored);
+    // nullptr when there are fewer.
     static std::unique_ptr<Bitmap> fromARGBBytes(std::span<const uint8_t> bytes, int width, int height);
 
     int width() const { return width_; }
@@ -29,11 +34,15 @@ public:
     std::vector<uint32_t>& mutablePixels() { ++version_; return pixels_; }
     // Bumped by every change, so renderers can cache what they derive.
     uint64_t version() const { return version_; }
+    // Unique among all bitmaps made in this run; with version() it names
+    // the pixels exactly, even when a freed bitmap's address is reused.
+    uint64_t id() const { return id_; }
 
 private:
     int width_, height_;
     std::vector<uint32_t> pixels_;
     uint64_t version_ = 0;
+    uint64_t id_;
 };
 
 // A display node showing a bitmap it does not own.

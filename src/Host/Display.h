@@ -13,6 +13,9 @@ namespace host {
 
 class Container;
 
+// A number no earlier call returned; renderers key their caches on it.
+uint64_t nextUniqueId();
+
 // 0xRRGGBB colour plus a separate alpha 0..1.
 struct Fill {
     uint32_t rgb = 0;

@@ -28,6 +28,18 @@ using DrawCommand = std::variant<FillRectCmd, FillEllipseCmd, LineCmd>;
 
 class Graphics {
 public:
+    Graphics() = default;
+    // A copy starts a history of its own, so it gets its own id.
+    Graphics(const Graphics& other) : commands_(other.commands_), version_(other.version_) {}
+    Graphics& operator=(const Graphics& other) {
+        if (this != &other) {
+            commands_ = other.commands_;
+            version_ = other.version_;
+            id_ = nextUniqueId();
+        }
+        return *this;
+    }
+
     void clear() { commands_.clear(); ++version_; }
     void fillRect(double x, double y, double w, double h, uint32_t rgb, double alpha = 1.0) {
         push(FillRectCmd{x, y, w, h, {rgb, alpha}});
@@ -40,11 +52,14 @@ public:
     }
     const std::vector<DrawCommand>& commands() const { return commands_; }
     uint64_t version() const { return version_; }
+    // Unique among all Graphics made in this run.
+    uint64_t id() const { return id_; }
 
 private:
     void push(DrawCommand c) { commands_.push_back(c); ++version_; }
     std::vector<DrawCommand> commands_;
     uint64_t version_ = 0;
+    uint64_t id_ = nextUniqueId();
 };
 
 class Shape : public DisplayObject {

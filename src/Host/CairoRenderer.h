@@ -1,0 +1,72 @@
+// Software renderer of the display tree into a premultiplied ARGB32 image.
+// Bitmaps are converted once per version; shapes drawn under a pure integer
+// translation are rasterised once per version (and extended in place when
+// commands were only added), so an unchanged shape costs a single paint.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+
+#include "Host/Bitmap.h"
+#include "Host/CairoSurface.h"
+#include "Host/Display.h"
+#include "Host/Shape.h"
+
+namespace host {
+
+class CairoRenderer {
+public:
+    CairoRenderer(int width, int height);
+    CairoRenderer(const CairoRenderer&) = delete;
+    CairoRenderer& operator=(const CairoRenderer&) = delete;
+
+    // Draws root and its subtree over opaque black.
+    void render(const DisplayObject& root);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The last render: premultiplied 0xAARRGGBB words in native byte order.
+    const unsigned char* data() const { return cairo_image_surface_get_data(target_.get()); }
+    int stride() const { return cairo_image_surface_get_stride(target_.get()); }
+    std::unique_ptr<Bitmap> toBitmap() const { return bitmapFromSurface(target_.get()); }
+
+private:
+    struct BitmapEntry {
+        CairoSurfacePtr surface;
+        uint64_t version;
+        uint64_t lastUsed;
+    };
+    // Pixel rectangle [left, left + width) x [top, top + height) of shape
+    // coordinates that the surface covers.
+    struct ShapeEntry {
+        CairoSurfacePtr surface;
+        int left = 0, top = 0, width = 0, height = 0;
+        uint64_t version = 0;
+        size_t count = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    void resetContext();
+    void drawNode(const DisplayObject& node, double inheritedAlpha);
+    void drawContainer(const Container& container, double alpha);
+    void drawShape(const Shape& shape, double alpha);
+    void drawBitmap(const BitmapNode& node, double alpha);
+    cairo_surface_t* bitmapSurface(const Bitmap& bitmap);
+    // nullptr when the shape is too large to keep as a raster.
+    ShapeEntry* shapeRaster(const Graphics& graphics);
+    bool rasterise(ShapeEntry& entry, std::span<const DrawCommand> commands, bool keepOld);
+    void evict();
+
+    int width_, height_;
+    CairoSurfacePtr target_;
+    CairoContextPtr cr_;
+    uint64_t frame_ = 0;
+    std::unordered_map<uint64_t, BitmapEntry> bitmaps_;
+    std::unordered_map<uint64_t, ShapeEntry> shapes_;
+};
+
+}  // namespace host

@@ -1,0 +1,71 @@
+// The host without a window: a virtual clock that advances one tick period
+// per tick, offscreen rendering, and input injected by the caller.
+#pragma once
+
+#include <memory>
+
+#include "Host/Host.h"
+
+namespace host {
+
+class CairoRenderer;
+
+class HeadlessHost : public Host {
+public:
+    HeadlessHost();
+    ~HeadlessHost() override;
+
+    Container& stage() override { return stage_; }
+    // Rates are kept within 1..1000.
+    void setTickRate(int ticksPerSecond) override;
+    int tickRate() const override { return rate_; }
+    void setTickHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
+    int64_t timeMs() const override { return baseMs_ + ticksAtRate_ * 1000 / rate_; }
+
+    void setInputListener(InputListener* listener) override { listener_ = listener; }
+    bool hasFocus() const override { return focused_; }
+    void showPointer(bool shown) override { pointerShown_ = shown; }
+    void setStretchToWindow(bool stretch) override { stretch_ = stretch; }
+    void debug(std::string_view utf8Line) override;
+
+    // Ticks until quit(); returns at once when there is no tick handler,
+    // since nothing could ever call quit() then.
+    int run() override;
+    void quit() override { quitting_ = true; }
+    std::unique_ptr<Bitmap> renderStage() override;
+
+    // One tick: the clock advances, then the handler runs.
+    void step();
+    int64_t ticks() const { return ticks_; }
+    bool pointerShown() const { return pointerShown_; }
+    bool stretchToWindow() const { return stretch_; }
+
+    // Input as a window would deliver it; focusIn/focusOut also set the flag.
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
+    void mouseMove(int x, int y);
+    void mouseDown();
+    void mouseUp();
+    void wheel(int delta);
+    void pointerLeave();
+    void focusIn();
+    void focusOut();
+
+private:
+    Container stage_;
+    std::unique_ptr<CairoRenderer> renderer_;
+    std::function<void()> handler_;
+    InputListener* listener_ = nullptr;
+    int rate_ = 60;
+    int64_t ticks_ = 0;
+    // The clock is baseMs_ plus the ticks run at the current rate, so a
+    // change of rate keeps the time reached.
+    int64_t baseMs_ = 0;
+    int64_t ticksAtRate_ = 0;
+    bool quitting_ = false;
+    bool focused_ = true;
+    bool pointerShown_ = true;
+    bool stretch_ = false;
+};
+
+}  // namespace host

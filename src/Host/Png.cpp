@@ -1,0 +1,67 @@
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "Host/CairoSurface.h"
+#include "Host/Host.h"
+
+namespace host {
+
+namespace {
+
+void setError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+std::unique_ptr<Bitmap> fromLoadedSurface(CairoSurfacePtr surface, const std::string& what, std::string* error) {
+    cairo_status_t status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        setError(error, what + ": " + cairo_status_to_string(status));
+        return nullptr;
+    }
+    auto bitmap = bitmapFromSurface(surface.get());
+    if (!bitmap) setError(error, what + ": unsupported pixel format");
+    return bitmap;
+}
+
+struct ByteSource {
+    std::span<const uint8_t> bytes;
+    size_t pos = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* source = static_cast<ByteSource*>(closure);
+    if (source->bytes.size() - source->pos < length) return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(source->bytes.data() + source->pos, length, data);
+    source->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool writePng(const Bitmap& bitmap, const std::string& path, std::string* error) {
+    CairoSurfacePtr surface = surfaceFromBitmap(bitmap);
+    if (!surface) {
+        setError(error, path + ": cannot make a " + std::to_string(bitmap.width()) + " x " +
+                            std::to_string(bitmap.height()) + " image");
+        return false;
+    }
+    cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        setError(error, path + ": " + cairo_status_to_string(status));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Bitmap> readPng(const std::string& path, std::string* error) {
+    return fromLoadedSurface(CairoSurfacePtr(cairo_image_surface_create_from_png(path.c_str())), path, error);
+}
+
+std::unique_ptr<Bitmap> readPngBytes(std::span<const uint8_t> bytes, std::string* error) {
+    ByteSource source{bytes};
+    return fromLoadedSurface(CairoSurfacePtr(cairo_image_surface_create_from_png_stream(readBytes, &source)),
+                             "PNG data", error);
+}
+
+}  // namespace host

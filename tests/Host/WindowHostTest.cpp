@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Host/Host.h"
+#include "Host/KeyMap.h"
+
+namespace {
+
+TEST(WindowHost, RunsTicksAndQuits) {
+    // Never pop up a real window from the test program.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto h = host::createWindowHost("qdm test", &error);
+    if (!h) GTEST_SKIP() << error;
+    EXPECT_EQ(h->tickRate(), 60);
+    host::Shape s;
+    s.graphics.fillRect(0, 0, 4, 4, 0xFF0000);
+    h->stage().addChild(&s);
+    h->setStretchToWindow(true);
+    h->showPointer(false);
+    int ticks = 0;
+    h->setTickHandler([&] {
+        if (++ticks == 3) h->quit();
+    });
+    int64_t before = h->timeMs();
+    EXPECT_EQ(h->run(), 0);
+    EXPECT_EQ(ticks, 3);
+    // Three ticks at 60 a second take at least two periods.
+    EXPECT_GE(h->timeMs() - before, 30);
+    auto frame = h->renderStage();
+    EXPECT_EQ(frame->getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(frame->getPixel32(5, 5), 0xFF000000u);
+}
+
+TEST(KeyMap, CharacterKeysToVirtualKeyCodes) {
+    struct Case {
+        int32_t sdl;
+        int host;
+    } cases[] = {{'a', 65}, {'z', 90}, {'0', 48}, {'9', 57}, {' ', 32},  {'\r', 13}, {27, 27},  {'\b', 8},
+                 {'\t', 9}, {';', 186}, {'=', 187}, {',', 188}, {'-', 189}, {'.', 190}, {'/', 191}, {'`', 192},
+                 {'[', 219}, {'\\', 220}, {']', 221}, {'\'', 222}, {'!', 0},  {'A', 0}};
+    for (const Case& c : cases) EXPECT_EQ(host::hostKeyFromSdl(c.sdl), c.host) << c.sdl;
+}
+
+}  // namespace
