@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CPreloader.h"
+#include "Host/HeadlessHost.h"
 
 namespace {
 
@@ -194,6 +195,94 @@ TEST(CPreloader, CompletionAnswersInitComplete) {
     EXPECT_EQ(completed, 0);
     monitor.dispatchInitComplete();
     EXPECT_EQ(completed, 1);
+}
+
+// The loading screen on a headless display, rendered.
+struct Screen {
+    explicit Screen(std::unique_ptr<host::Bitmap> image = nullptr) : screen(std::move(image)) {
+        host.stage().addChild(&screen);
+        screen.initialize(host::kStageWidth, host::kStageHeight);
+    }
+    uint32_t at(int x, int y) { return shot->getPixel(x, y); }
+    void render() { shot = host.renderStage(); }
+    host::HeadlessHost host;
+    CPreloader screen;
+    std::unique_ptr<host::Bitmap> shot;
+};
+
+constexpr int kCx = 640, kCy = 360;
+
+TEST(CPreloaderPixels, HalfTheBytesDrawTheRightHalfFromTheBottom) {
+    Screen s;
+    s.screen.progressEventHandler(500, 1000);
+    s.render();
+    EXPECT_EQ(s.at(kCx, kCy + 101), 0xFF0000u);  // start, straight below
+    EXPECT_EQ(s.at(kCx + 101, kCy), 0xFF0000u);  // a quarter turn on
+    EXPECT_EQ(s.at(kCx - 101, kCy), 0x000000u);  // not reached yet
+    EXPECT_EQ(s.at(kCx - 72, kCy + 72), 0x000000u);
+    EXPECT_EQ(s.at(kCx, kCy), 0x000000u);
+    EXPECT_EQ(s.at(kCx + 120, kCy), 0x000000u);
+
+    // Strokes stay: the next report only adds the part up to its angle.
+    s.screen.progressEventHandler(750, 1000);
+    s.render();
+    EXPECT_EQ(s.at(kCx, kCy + 101), 0xFF0000u);
+    EXPECT_EQ(s.at(kCx + 101, kCy), 0xFF0000u);
+    EXPECT_EQ(s.at(kCx, kCy - 102), 0xFF0000u);
+    EXPECT_EQ(s.at(kCx - 101, kCy - 11), 0xFF0000u);  // just before a half turn
+    EXPECT_EQ(s.at(kCx - 101, kCy + 11), 0x000000u);  // just after it
+    EXPECT_EQ(s.at(kCx - 72, kCy + 72), 0x000000u);
+}
+
+TEST(CPreloaderPixels, RingIsSolidFrom98To105AndFadesThreePixelsEachSide) {
+    Screen s;
+    s.screen.progressEventHandler(1, 2);
+    s.render();
+    auto red = [&](int r) { return s.at(kCx, kCy + r); };
+    for (int r = 98; r <= 104; ++r) EXPECT_EQ(red(r), 0xFF0000u) << r;
+    // Only red, weaker toward the edges, black beyond them.
+    for (int r : {95, 96, 97, 105, 106, 107}) {
+        EXPECT_EQ(red(r) & 0x00FFFF, 0u) << r;
+        EXPECT_GT(red(r), 0x800000u) << r;
+    }
+    EXPECT_LT(red(95), red(96));
+    EXPECT_LT(red(96), red(97));
+    EXPECT_LT(red(97), 0xFF0000u);
+    EXPECT_LT(red(107), red(106));
+    EXPECT_LT(red(106), red(105));
+    EXPECT_EQ(red(94), 0u);
+    EXPECT_EQ(red(108), 0u);
+}
+
+TEST(CPreloaderPixels, EmptyReportsLeaveTheScreenBlack) {
+    for (double total : {0.0, -1.0}) {
+        Screen s;
+        s.screen.progressEventHandler(total == 0 ? 0 : 10, total);
+        s.render();
+        for (auto [x, y] : {std::pair{kCx, kCy + 101}, {kCx + 101, kCy}, {kCx - 101, kCy}, {kCx, kCy - 102}})
+            EXPECT_EQ(s.at(x, y), 0u);
+    }
+}
+
+TEST(CPreloaderPixels, SplashIsCentredUnderTheRing) {
+    // Odd size: 11 x 7 at (640 - 5.5, 360 - 3.5) truncated = (634, 356).
+    auto image = std::make_unique<host::Bitmap>(11, 7, 0xFF00FF00);
+    Screen small(std::move(image));
+    small.render();
+    EXPECT_EQ(small.at(634, 356), 0x00FF00u);
+    EXPECT_EQ(small.at(644, 362), 0x00FF00u);
+    EXPECT_EQ(small.at(633, 356), 0u);
+    EXPECT_EQ(small.at(645, 362), 0u);
+    EXPECT_EQ(small.at(634, 355), 0u);
+    EXPECT_EQ(small.at(634, 363), 0u);
+
+    Screen large(std::make_unique<host::Bitmap>(300, 300, 0xFF0000FF));
+    large.screen.progressEventHandler(1, 1);
+    large.render();
+    EXPECT_EQ(large.at(kCx, kCy), 0x0000FFu);
+    EXPECT_EQ(large.at(kCx - 101, kCy), 0xFF0000u);  // the ring lies above the image
+    EXPECT_EQ(large.at(kCx - 140, kCy), 0x0000FFu);
+    EXPECT_EQ(large.at(kCx - 151, kCy), 0u);
 }
 
 }  // namespace
