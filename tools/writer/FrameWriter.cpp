@@ -1,0 +1,50 @@
+#include "writer/FrameWriter.h"
+
+#include "writer/AppWriter.h"
+#include "writer/ChunkIds.h"
+
+namespace writer {
+
+void writeFrame(ByteWriter& out, const FrameDesc& frame) {
+    const size_t c = out.beginChunk(chunk::kFrame);
+    if (frame.header) {
+        const size_t h = out.beginChunk(chunk::kFrameHeader);
+        out.i32(frame.header->width);
+        out.i32(frame.header->height);
+        out.color(frame.header->background);
+        out.i32(frame.header->flags);
+        out.endChunk(h);
+    }
+    if (frame.virtualRect) {
+        const size_t r = out.beginChunk(chunk::kFrameVirtualRect);
+        out.i32(frame.virtualRect->left);
+        out.i32(frame.virtualRect->top);
+        out.i32(frame.virtualRect->right);
+        out.i32(frame.virtualRect->bottom);
+        out.endChunk(r);
+    }
+    if (frame.randomSeed) {
+        const size_t s = out.beginChunk(chunk::kFrameRandomSeed);
+        out.u16(*frame.randomSeed);
+        out.endChunk(s);
+    }
+    if (frame.mvtTimerBase) {
+        const size_t t = out.beginChunk(chunk::kFrameMvtTimerBase);
+        out.i32(*frame.mvtTimerBase);
+        out.endChunk(t);
+    }
+    if (frame.name) writeStringChunk(out, chunk::kFrameName, *frame.name);
+    if (frame.effect) {
+        const size_t e = out.beginChunk(chunk::kFrameEffect);
+        out.i32(frame.effect->effect);
+        out.i32(frame.effect->param);
+        out.endChunk(e);
+    }
+    if (frame.password) writeStringChunk(out, chunk::kFramePassword, *frame.password);
+    if (!frame.eventBlock.empty()) out.chunk(chunk::kFrameEvents, frame.eventBlock);
+    for (const auto& raw : frame.extraChunks) writeRawChunk(out, raw);
+    out.endMarker();
+    out.endChunk(c);
+}
+
+}  // namespace writer

@@ -1,0 +1,359 @@
+#include "writer/JsonDescription.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+
+#include "writer/Text.h"
+
+namespace writer {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads the fields of one JSON object; unknown keys are errors, so a typo
+// in a description does not pass silently.
+class Fields {
+public:
+    Fields(const json& j, std::string where) : j_(j), where_(std::move(where)) {
+        if (!j_.is_object()) fail("must be an object");
+    }
+    ~Fields() noexcept(false) {
+        if (std::uncaught_exceptions() > 0) return;
+        for (auto it = j_.begin(); it != j_.end(); ++it)
+            if (!used_.count(it.key())) fail("unknown field \"" + it.key() + "\"");
+    }
+
+    const json* get(const std::string& key) {
+        used_[key] = true;
+        auto it = j_.find(key);
+        return it == j_.end() || it->is_null() ? nullptr : &*it;
+    }
+    std::string path(const std::string& key) const { return where_ + "." + key; }
+
+    [[noreturn]] void fail(const std::string& why) const { throw DescriptionError(where_ + ": " + why); }
+
+    int64_t integer(const std::string& key, int64_t def) {
+        const json* v = get(key);
+        if (!v) return def;
+        if (!v->is_number_integer()) throw DescriptionError(path(key) + ": must be an integer");
+        return v->get<int64_t>();
+    }
+    bool boolean(const std::string& key, bool def) {
+        const json* v = get(key);
+        if (!v) return def;
+        if (!v->is_boolean()) throw DescriptionError(path(key) + ": must be true or false");
+        return v->get<bool>();
+    }
+    std::optional<std::u16string> text(const std::string& key) {
+        const json* v = get(key);
+        if (!v) return std::nullopt;
+        if (!v->is_string()) throw DescriptionError(path(key) + ": must be a string");
+        return toU16(v->get<std::string>());
+    }
+    std::optional<uint32_t> colour(const std::string& key) {
+        const json* v = get(key);
+        if (!v) return std::nullopt;
+        return parseColour(*v, path(key));
+    }
+    // A number, or a list of flag names from the table.
+    int flags(const std::string& key, const std::map<std::string, int>& names) {
+        const json* v = get(key);
+        if (!v) return 0;
+        if (v->is_number_integer()) return v->get<int>();
+        if (!v->is_array()) throw DescriptionError(path(key) + ": must be a number or a list of names");
+        int bits = 0;
+        for (const auto& name : *v) {
+            auto it = name.is_string() ? names.find(name.get<std::string>()) : names.end();
+            if (it == names.end()) throw DescriptionError(path(key) + ": unknown flag " + name.dump());
+            bits |= it->second;
+        }
+        return bits;
+    }
+    const json* array(const std::string& key) {
+        const json* v = get(key);
+        if (v && !v->is_array()) throw DescriptionError(path(key) + ": must be a list");
+        return v;
+    }
+
+    static uint32_t parseColour(const json& v, const std::string& where) {
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            if (s.size() == 7 && s[0] == '#' &&
+                s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+                return static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+        }
+        throw DescriptionError(where + ": colours are written \"#RRGGBB\"");
+    }
+
+private:
+    const json& j_;
+    std::string where_;
+    std::map<std::string, bool> used_;
+};
+
+const std::map<std::string, int> kAppFlags = {
+    {"GA_NOHEADING", 2},   {"GA_SPEEDINDEPENDANT", 8}, {"GA_STRETCH", 16},
+    {"GA_MENUHIDDEN", 128}, {"GA_MENUBAR", 256},        {"GA_MAXIMISE", 512},
+    {"GA_MIX", 1024},      {"GA_FULLSCREENATSTART", 2048}};
+const std::map<std::string, int> kAppNewFlags = {
+    {"GANF_SAMPLESOVERFRAMES", 1}, {"GANF_RUNFRAME", 4},         {"GANF_NOTHICKFRAME", 64},
+    {"GANF_DONOTCENTERFRAME", 128}, {"GANF_DISABLE_CLOSE", 512}, {"GANF_HIDDENATSTART", 1024}};
+const std::map<std::string, int> kAppOtherFlags = {{"GAOF_WINDOWED", 4096}, {"GAOF_EMBEDDED", 8192}};
+const std::map<std::string, int> kFrameFlags = {
+    {"LEF_DISPLAYNAME", 1},    {"LEF_GRABDESKTOP", 2}, {"LEF_KEEPDISPLAY", 4},    {"LEF_TOTALCOLMASK", 32},
+    {"LEF_RESIZEATSTART", 256}, {"LEF_NOSURFACE", 2048}, {"LEF_TIMEDMVTS", 32768}};
+const std::map<std::string, int> kNoNames;
+
+std::vector<uint8_t> readFileBytes(const std::filesystem::path& path, const std::string& where) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DescriptionError(where + ": cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path resolve(const std::filesystem::path& baseDir, const std::string& path) {
+    std::filesystem::path p(path);
+    return p.is_absolute() ? p : baseDir / p;
+}
+
+AppHeaderDesc parseHeader(const json& j) {
+    Fields f(j, "header");
+    AppHeaderDesc h;
+    h.flags = f.flags("flags", kAppFlags);
+    h.newFlags = f.flags("newFlags", kAppNewFlags);
+    h.mode = static_cast<int>(f.integer("mode", 0));
+    h.otherFlags = f.flags("otherFlags", kAppOtherFlags);
+    h.windowWidth = static_cast<int>(f.integer("windowWidth", h.windowWidth));
+    h.windowHeight = static_cast<int>(f.integer("windowHeight", h.windowHeight));
+    h.initialScore = static_cast<int32_t>(f.integer("initialScore", h.initialScore));
+    h.initialLives = static_cast<int32_t>(f.integer("initialLives", h.initialLives));
+    h.borderColour = f.colour("borderColour").value_or(h.borderColour);
+    h.frameRate = static_cast<int32_t>(f.integer("frameRate", h.frameRate));
+    if (const json* n = f.get("frameCount")) {
+        if (!n->is_number_integer()) f.fail("frameCount must be an integer");
+        h.frameCount = n->get<int32_t>();
+    }
+    if (const json* players = f.array("players")) {
+        if (players->size() > 4) f.fail("at most 4 players");
+        for (size_t p = 0; p < players->size(); ++p) {
+            Fields pf((*players)[p], "header.players[" + std::to_string(p) + "]");
+            h.controlType[p] = static_cast<int>(pf.integer("control", h.controlType[p]));
+            if (const json* keys = pf.array("keys")) {
+                if (keys->size() > 8) pf.fail("at most 8 keys");
+                for (size_t k = 0; k < 8; ++k) {
+                    int code = 0;
+                    if (k < keys->size()) {
+                        if (!(*keys)[k].is_number_integer()) pf.fail("keys are key codes");
+                        code = (*keys)[k].get<int>();
+                    }
+                    h.controlKeys[p * 8 + k] = code;
+                }
+            }
+        }
+    }
+    return h;
+}
+
+OptionsDesc parseOptions(const json& j) {
+    Fields f(j, "options");
+    OptionsDesc o;
+    o.options = static_cast<int32_t>(f.integer("options", 0));
+    o.buildType = static_cast<int32_t>(f.integer("buildType", 0));
+    o.buildFlags = static_cast<int32_t>(f.integer("buildFlags", 0));
+    o.screenRatioTolerance = static_cast<int>(f.integer("screenRatioTolerance", 0));
+    o.screenAngle = static_cast<int>(f.integer("screenAngle", 0));
+    return o;
+}
+
+ObjectInfoDesc parseObject(const json& j, const std::string& where) {
+    Fields f(j, where);
+    ObjectInfoDesc o;
+    o.handle = static_cast<int>(f.integer("handle", 0));
+    o.type = static_cast<int>(f.integer("type", o.type));
+    o.flags = static_cast<int>(f.integer("flags", 0));
+    o.inkEffect = static_cast<int32_t>(f.integer("inkEffect", 0));
+    o.inkEffectParam = static_cast<int32_t>(f.integer("inkEffectParam", 0));
+    o.name = f.text("name");
+    return o;
+}
+
+FrameDesc parseFrame(const json& j, const std::string& where) {
+    Fields f(j, where);
+    FrameDesc fr;
+    if (const json* h = f.get("handle")) {
+        if (!h->is_number_integer()) f.fail("handle must be an integer");
+        fr.handle = h->get<int>();
+    }
+    FrameHeaderDesc& h = *fr.header;
+    h.width = static_cast<int32_t>(f.integer("width", h.width));
+    h.height = static_cast<int32_t>(f.integer("height", h.height));
+    h.background = f.colour("background").value_or(h.background);
+    h.flags = f.flags("flags", kFrameFlags);
+    fr.virtualRect = RectDesc{0, 0, h.width, h.height};
+    if (const json* r = f.array("virtualRect")) {
+        if (r->size() != 4) f.fail("virtualRect is [left, top, right, bottom]");
+        for (const auto& v : *r)
+            if (!v.is_number_integer()) f.fail("virtualRect is [left, top, right, bottom]");
+        fr.virtualRect = RectDesc{(*r)[0].get<int32_t>(), (*r)[1].get<int32_t>(), (*r)[2].get<int32_t>(),
+                                  (*r)[3].get<int32_t>()};
+    }
+    if (const json* s = f.get("randomSeed")) {
+        if (!s->is_number_integer()) f.fail("randomSeed must be an integer");
+        fr.randomSeed = s->get<int>();
+    }
+    if (const json* t = f.get("movementTimerBase")) {
+        if (!t->is_number_integer()) f.fail("movementTimerBase must be an integer");
+        fr.mvtTimerBase = t->get<int32_t>();
+    }
+    fr.name = f.text("name");
+    if (const json* e = f.get("effect")) {
+        Fields ef(*e, where + ".effect");
+        fr.effect = EffectDesc{static_cast<int32_t>(ef.integer("effect", 0)),
+                               static_cast<int32_t>(ef.integer("param", 0))};
+    }
+    fr.password = f.text("password");
+    return fr;
+}
+
+ExtensionDesc parseExtension(const json& j, const std::string& where) {
+    Fields f(j, where);
+    ExtensionDesc e;
+    e.handle = static_cast<int>(f.integer("handle", 0));
+    auto file = f.text("file");
+    if (!file) f.fail("an extension needs its \"file\" name");
+    e.fileName = *file;
+    e.subType = f.text("subType").value_or(u"");
+    return e;
+}
+
+EmbeddedFileDesc parseEmbeddedFile(const json& j, const std::string& where, const std::filesystem::path& baseDir) {
+    Fields f(j, where);
+    EmbeddedFileDesc e;
+    auto name = f.text("name");
+    if (!name) f.fail("an embedded file needs its \"name\"");
+    e.name = *name;
+    const json* source = f.get("source");
+    auto text = f.text("text");
+    if (source && text) f.fail("give either \"source\" or \"text\"");
+    if (source) {
+        if (!source->is_string()) f.fail("source must be a path");
+        e.data = readFileBytes(resolve(baseDir, source->get<std::string>()), where);
+    } else if (text) {
+        const std::string utf8 = toUtf8(*text);
+        e.data.assign(utf8.begin(), utf8.end());
+    }
+    return e;
+}
+
+ImageDesc parseImage(const json& j, const std::string& where) {
+    Fields f(j, where);
+    ImageDesc img;
+    img.handle = static_cast<int>(f.integer("handle", 0));
+    img.width = static_cast<int>(f.integer("width", img.width));
+    img.height = static_cast<int>(f.integer("height", img.height));
+    img.xSpot = static_cast<int>(f.integer("xSpot", 0));
+    img.ySpot = static_cast<int>(f.integer("ySpot", 0));
+    img.xAP = static_cast<int>(f.integer("xAP", 0));
+    img.yAP = static_cast<int>(f.integer("yAP", 0));
+    if (img.width <= 0 || img.height <= 0 || img.width > 0xFFFF || img.height > 0xFFFF)
+        f.fail("width and height must be 1 to 65535");
+    if (auto c = f.colour("color"))
+        img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0xFF000000u | *c);
+    return img;
+}
+
+FontDesc parseFont(const json& j, const std::string& where) {
+    Fields f(j, where);
+    FontDesc font;
+    font.handle = static_cast<int32_t>(f.integer("handle", 0));
+    font.faceName = f.text("face").value_or(font.faceName);
+    font.height = static_cast<int32_t>(f.integer("height", font.height));
+    font.weight = static_cast<int32_t>(f.integer("weight", font.weight));
+    font.italic = f.boolean("italic", false);
+    font.underline = f.boolean("underline", false);
+    font.strikeOut = f.boolean("strikeOut", false);
+    return font;
+}
+
+SoundDesc parseSound(const json& j, const std::string& where) {
+    Fields f(j, where);
+    SoundDesc s;
+    s.handle = static_cast<int>(f.integer("handle", 0));
+    s.name = f.text("name").value_or(u"");
+    return s;
+}
+
+template <typename T, typename Parse>
+std::vector<T> parseList(Fields& f, const std::string& key, Parse parse) {
+    std::vector<T> out;
+    if (const json* list = f.array(key))
+        for (size_t i = 0; i < list->size(); ++i) out.push_back(parse((*list)[i], key + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+std::optional<int> optionalInt(Fields& f, const std::string& key) {
+    const json* v = f.get(key);
+    if (!v) return std::nullopt;
+    if (!v->is_number_integer()) f.fail(key + " must be an integer");
+    return v->get<int>();
+}
+
+}  // namespace
+
+AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir) {
+    Fields f(j, "application");
+    AppDesc app;
+    app.unicode = f.boolean("unicode", false);
+    app.header = f.get("header") ? parseHeader(*f.get("header")) : AppHeaderDesc{};
+    if (const json* o = f.get("options")) app.options = parseOptions(*o);
+    app.name = f.text("name");
+    app.copyright = f.text("copyright");
+    app.aboutText = f.text("about");
+    app.docName = f.text("document");
+
+    if (const json* values = f.array("globalValues"))
+        for (const auto& v : *values) {
+            if (!v.is_number_integer()) f.fail("globalValues are integers");
+            app.globalValues.push_back(v.get<int32_t>());
+        }
+    if (const json* strings = f.array("globalStrings"))
+        for (const auto& s : *strings) {
+            if (!s.is_string()) f.fail("globalStrings are strings");
+            app.globalStrings.push_back(toU16(s.get<std::string>()));
+        }
+
+    app.objects = parseList<ObjectInfoDesc>(f, "objects", parseObject);
+    app.frames = parseList<FrameDesc>(f, "frames", parseFrame);
+    if (const json* table = f.array("frameHandles")) {
+        app.frameHandles.emplace();
+        for (const auto& v : *table) {
+            if (!v.is_number_integer()) f.fail("frameHandles are frame indices or -1");
+            app.frameHandles->push_back(v.get<int>());
+        }
+    }
+    app.extensions = parseList<ExtensionDesc>(f, "extensions", parseExtension);
+    app.embeddedFiles = parseList<EmbeddedFileDesc>(
+        f, "embeddedFiles", [&](const json& e, const std::string& w) { return parseEmbeddedFile(e, w, baseDir); });
+    app.images = parseList<ImageDesc>(f, "images", parseImage);
+    app.imageHandleCount = optionalInt(f, "imageHandleCount");
+    app.fonts = parseList<FontDesc>(f, "fonts", parseFont);
+    app.sounds = parseList<SoundDesc>(f, "sounds", parseSound);
+    app.soundHandleCount = optionalInt(f, "soundHandleCount");
+    return app;
+}
+
+AppDesc loadAppDescription(const std::filesystem::path& jsonFile) {
+    std::ifstream in(jsonFile);
+    if (!in) throw DescriptionError("cannot read " + jsonFile.string());
+    json j;
+    try {
+        j = json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw DescriptionError(jsonFile.string() + ": " + e.what());
+    }
+    return parseAppDescription(j, jsonFile.parent_path());
+}
+
+}  // namespace writer

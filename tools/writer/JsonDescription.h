@@ -1,0 +1,26 @@
+// A readable JSON description of an application, turned into an AppDesc.
+// The format is documented in README.md beside this file.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "writer/AppDesc.h"
+
+namespace writer {
+
+// A description that cannot be turned into a data file: names the field.
+class DescriptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// baseDir: the folder that relative paths resolve against.
+AppDesc parseAppDescription(const nlohmann::json& json, const std::filesystem::path& baseDir);
+// Reads a JSON file; relative paths resolve against its folder.
+AppDesc loadAppDescription(const std::filesystem::path& jsonFile);
+
+}  // namespace writer
