@@ -14,7 +14,7 @@ build-asan: deps
 	cmake --build --preset asan
 
 play: build
-	./build/default/src/qdm-player $(ARGS)
+	./build/default/game/qdm-player $(ARGS)
 
 test: build build-asan
 	ctest --preset default
