@@ -47,4 +47,4 @@ void Bitmap::setPixel32(int x, int y, uint32_t argb) {
     ++version_;
 }
 
-}  // namespace host
+} // namespace host

@@ -17,7 +17,9 @@ constexpr uint64_t kKeepFrames = 120;
 constexpr int kMaxRasterSide = 4096;
 constexpr int64_t kMaxRasterArea = int64_t(4) << 20;
 
-template <typename... T> bool finite(T... v) { return (std::isfinite(v) && ...); }
+template <typename... T> bool finite(T... v) {
+    return (std::isfinite(v) && ...);
+}
 
 struct Box {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
@@ -34,10 +36,12 @@ struct Box {
 // Commands that would paint nothing (or put cairo into an error state)
 // are skipped; bounds and drawing agree on which those are.
 bool drawable(const FillRectCmd& c) {
-    return finite(c.x, c.y, c.width, c.height, c.fill.alpha) && c.width != 0 && c.height != 0 && c.fill.alpha > 0;
+    return finite(c.x, c.y, c.width, c.height, c.fill.alpha) && c.width != 0 && c.height != 0 &&
+           c.fill.alpha > 0;
 }
 bool drawable(const FillEllipseCmd& c) {
-    return finite(c.x, c.y, c.width, c.height, c.fill.alpha) && c.width != 0 && c.height != 0 && c.fill.alpha > 0;
+    return finite(c.x, c.y, c.width, c.height, c.fill.alpha) && c.width != 0 && c.height != 0 &&
+           c.fill.alpha > 0;
 }
 bool drawable(const LineCmd& c) {
     return finite(c.x1, c.y1, c.x2, c.y2, c.thickness, c.stroke.alpha) && c.thickness > 0 &&
@@ -111,14 +115,17 @@ bool pureIntegerTranslation(cairo_t* cr) {
            m.y0 == std::floor(m.y0) && std::abs(m.x0) < (1 << 24) && std::abs(m.y0) < (1 << 24);
 }
 
-}  // namespace
+} // namespace
 
 CairoRenderer::CairoRenderer(int width, int height)
-    : width_(width), height_(height), target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+    : width_(width), height_(height),
+      target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
     resetContext();
 }
 
-void CairoRenderer::resetContext() { cr_.reset(cairo_create(target_.get())); }
+void CairoRenderer::resetContext() {
+    cr_.reset(cairo_create(target_.get()));
+}
 
 void CairoRenderer::render(const DisplayObject& root) {
     ++frame_;
@@ -191,7 +198,8 @@ void CairoRenderer::drawContainer(const Container& container, double alpha) {
     bool isolate = alpha < 1 && shown > 1;
     cairo_t* cr = cr_.get();
     if (isolate) cairo_push_group(cr);
-    for (const DisplayObject* child : container.children()) drawNode(*child, isolate ? 1.0 : alpha);
+    for (const DisplayObject* child : container.children())
+        drawNode(*child, isolate ? 1.0 : alpha);
     if (isolate) {
         cairo_pop_group_to_source(cr);
         paint(cr, alpha);
@@ -232,7 +240,8 @@ CairoRenderer::ShapeEntry* CairoRenderer::shapeRaster(const Graphics& graphics) 
         return entry.width < 0 ? nullptr : &entry;
     // Each push bumps the version by one, each clear too: when the version
     // moved exactly as far as the list grew, nothing was cleared.
-    bool appended = !inserted && entry.width >= 0 && count > entry.count && graphics.version() > entry.version &&
+    bool appended = !inserted && entry.width >= 0 && count > entry.count &&
+                    graphics.version() > entry.version &&
                     graphics.version() - entry.version == count - entry.count;
     std::span<const DrawCommand> todo(commands);
     if (appended) todo = todo.subspan(entry.count);
@@ -249,7 +258,8 @@ CairoRenderer::ShapeEntry* CairoRenderer::shapeRaster(const Graphics& graphics) 
 
 bool CairoRenderer::rasterise(ShapeEntry& entry, std::span<const DrawCommand> commands, bool keepOld) {
     Box box;
-    for (const DrawCommand& c : commands) addBounds(box, c);
+    for (const DrawCommand& c : commands)
+        addBounds(box, c);
     if (keepOld && entry.surface) {
         box.add(entry.left, entry.top);
         box.add(entry.left + entry.width, entry.top + entry.height);
@@ -298,7 +308,8 @@ void CairoRenderer::drawBitmap(const BitmapNode& node, double alpha) {
     if (!surface) return;
     cairo_t* cr = cr_.get();
     cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), node.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             node.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     paint(cr, alpha);
 }
 
@@ -318,4 +329,4 @@ void CairoRenderer::evict() {
     std::erase_if(shapes_, [this](const auto& e) { return e.second.lastUsed + kKeepFrames < frame_; });
 }
 
-}  // namespace host
+} // namespace host

@@ -69,4 +69,4 @@ private:
     std::unordered_map<uint64_t, ShapeEntry> shapes_;
 };
 
-}  // namespace host
+} // namespace host

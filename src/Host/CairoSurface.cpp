@@ -23,7 +23,7 @@ inline uint32_t unpremultiply(uint32_t p) {
     return a << 24 | div(p >> 16 & 0xFF) << 16 | div(p >> 8 & 0xFF) << 8 | div(p & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 CairoSurfacePtr surfaceFromBitmap(const Bitmap& bitmap) {
     CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height()));
@@ -34,7 +34,8 @@ CairoSurfacePtr surfaceFromBitmap(const Bitmap& bitmap) {
     const uint32_t* src = bitmap.pixels().data();
     for (int y = 0; y < bitmap.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-        for (int x = 0; x < bitmap.width(); ++x) row[x] = premultiply(*src++);
+        for (int x = 0; x < bitmap.width(); ++x)
+            row[x] = premultiply(*src++);
     }
     cairo_surface_mark_dirty(surface.get());
     return surface;
@@ -52,15 +53,18 @@ std::unique_ptr<Bitmap> bitmapFromSurface(cairo_surface_t* surface) {
     auto bitmap = std::make_unique<Bitmap>(width, height);
     std::vector<uint32_t>& out = bitmap->mutablePixels();
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        auto* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
         uint32_t* dst = out.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         if (format == CAIRO_FORMAT_RGB24) {
-            for (int x = 0; x < width; ++x) dst[x] = row[x] | 0xFF000000u;
+            for (int x = 0; x < width; ++x)
+                dst[x] = row[x] | 0xFF000000u;
         } else {
-            for (int x = 0; x < width; ++x) dst[x] = unpremultiply(row[x]);
+            for (int x = 0; x < width; ++x)
+                dst[x] = unpremultiply(row[x]);
         }
     }
     return bitmap;
 }
 
-}  // namespace host
+} // namespace host

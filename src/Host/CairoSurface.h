@@ -25,4 +25,4 @@ CairoSurfacePtr surfaceFromBitmap(const Bitmap& bitmap);
 // Accepts ARGB32 and RGB24 image surfaces; nullptr for other formats.
 std::unique_ptr<Bitmap> bitmapFromSurface(cairo_surface_t* surface);
 
-}  // namespace host
+} // namespace host

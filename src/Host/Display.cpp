@@ -10,7 +10,9 @@ uint64_t nextUniqueId() {
     return ++next;
 }
 
-DisplayObject::~DisplayObject() { removeFromParent(); }
+DisplayObject::~DisplayObject() {
+    removeFromParent();
+}
 
 void DisplayObject::removeFromParent() {
     if (parent_) parent_->removeChild(this);
@@ -18,10 +20,13 @@ void DisplayObject::removeFromParent() {
 
 Container::~Container() {
     // The children live on with their owners; they only lose this link.
-    for (DisplayObject* child : children_) child->parent_ = nullptr;
+    for (DisplayObject* child : children_)
+        child->parent_ = nullptr;
 }
 
-void Container::addChild(DisplayObject* child) { addChildAt(child, numChildren()); }
+void Container::addChild(DisplayObject* child) {
+    addChildAt(child, numChildren());
+}
 
 void Container::addChildAt(DisplayObject* child, int index) {
     if (!child) return;
@@ -59,4 +64,4 @@ DisplayObject* Container::childAt(int index) const {
     return children_[static_cast<size_t>(index)];
 }
 
-}  // namespace host
+} // namespace host

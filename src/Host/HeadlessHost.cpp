@@ -16,10 +16,13 @@ void HeadlessHost::setTickRate(int ticksPerSecond) {
     rate_ = std::clamp(ticksPerSecond, 1, 1000);
 }
 
-void HeadlessHost::debug(std::string_view utf8Line) { std::cerr << utf8Line << '\n'; }
+void HeadlessHost::debug(std::string_view utf8Line) {
+    std::cerr << utf8Line << '\n';
+}
 
 int HeadlessHost::run() {
-    while (!quitting_ && handler_) step();
+    while (!quitting_ && handler_)
+        step();
     quitting_ = false;
     return 0;
 }
@@ -66,6 +69,8 @@ void HeadlessHost::focusOut() {
     if (listener_) listener_->onFocusOut();
 }
 
-std::unique_ptr<Host> createHeadlessHost() { return std::make_unique<HeadlessHost>(); }
+std::unique_ptr<Host> createHeadlessHost() {
+    return std::make_unique<HeadlessHost>();
+}
 
-}  // namespace host
+} // namespace host

@@ -68,4 +68,4 @@ private:
     bool stretch_ = false;
 };
 
-}  // namespace host
+} // namespace host

@@ -9,4 +9,4 @@ namespace host {
 // 0 for keys the runtime has no code for.
 int hostKeyFromSdl(int32_t sdlKeycode);
 
-}  // namespace host
+} // namespace host

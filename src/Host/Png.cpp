@@ -13,7 +13,8 @@ void setError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
-std::unique_ptr<Bitmap> fromLoadedSurface(CairoSurfacePtr surface, const std::string& what, std::string* error) {
+std::unique_ptr<Bitmap> fromLoadedSurface(CairoSurfacePtr surface, const std::string& what,
+                                          std::string* error) {
     cairo_status_t status = cairo_surface_status(surface.get());
     if (status != CAIRO_STATUS_SUCCESS) {
         setError(error, what + ": " + cairo_status_to_string(status));
@@ -37,7 +38,7 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
     return CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
+} // namespace
 
 bool writePng(const Bitmap& bitmap, const std::string& path, std::string* error) {
     CairoSurfacePtr surface = surfaceFromBitmap(bitmap);
@@ -64,4 +65,4 @@ std::unique_ptr<Bitmap> readPngBytes(std::span<const uint8_t> bytes, std::string
                              "PNG data", error);
 }
 
-}  // namespace host
+} // namespace host

@@ -49,7 +49,8 @@ public:
 private:
     void drainEvents() {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PollEvent(&event))
+            handle(event);
     }
     void handle(const SDL_Event& event);
     void tick();
@@ -199,7 +200,7 @@ void setError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* error) {
     if (SDL_InitSubSystem(kSubsystems) != 0) {
@@ -235,4 +236,4 @@ std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* er
     return std::make_unique<WindowHost>(window, renderer, texture);
 }
 
-}  // namespace host
+} // namespace host

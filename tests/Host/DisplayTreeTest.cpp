@@ -13,7 +13,9 @@ using host::Container;
 using host::DisplayObject;
 using host::Shape;
 
-std::vector<DisplayObject*> kids(const Container& c) { return c.children(); }
+std::vector<DisplayObject*> kids(const Container& c) {
+    return c.children();
+}
 
 struct Tree : ::testing::Test {
     Container root;
@@ -92,7 +94,7 @@ TEST_F(Tree, RemoveChild) {
     root.removeChild(&a);
     EXPECT_EQ(kids(root), (std::vector<DisplayObject*>{&b}));
     EXPECT_EQ(a.parent(), nullptr);
-    root.removeChild(&a);  // not a child any more: nothing happens
+    root.removeChild(&a); // not a child any more: nothing happens
     root.removeChild(nullptr);
     EXPECT_EQ(root.numChildren(), 1);
     b.removeFromParent();
@@ -121,7 +123,7 @@ TEST_F(Tree, DestroyedContainerReleasesItsChildren) {
     EXPECT_EQ(root.numChildren(), 0);
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(b.parent(), nullptr);
-    root.addChild(&a);  // still usable afterwards
+    root.addChild(&a); // still usable afterwards
     EXPECT_EQ(a.parent(), &root);
 }
 
@@ -184,4 +186,4 @@ TEST(BitmapTest, CopiesAreDistinctForCaches) {
     EXPECT_EQ(h.commands().size(), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -12,13 +12,14 @@ TEST(HeadlessClock, TimeAfterTicks) {
         int rate;
         int ticks;
         int64_t ms;
-    } cases[] = {{60, 0, 0}, {60, 1, 16}, {60, 2, 33}, {60, 3, 50}, {60, 59, 983}, {60, 60, 1000},
+    } cases[] = {{60, 0, 0},         {60, 1, 16}, {60, 2, 33}, {60, 3, 50},  {60, 59, 983}, {60, 60, 1000},
                  {60, 6000, 100000}, {30, 1, 33}, {30, 2, 66}, {30, 3, 100}, {30, 45, 1500}};
     for (const Case& c : cases) {
         host::HeadlessHost h;
         h.setTickRate(c.rate);
         EXPECT_EQ(h.tickRate(), c.rate);
-        for (int i = 0; i < c.ticks; ++i) h.step();
+        for (int i = 0; i < c.ticks; ++i)
+            h.step();
         EXPECT_EQ(h.ticks(), c.ticks);
         EXPECT_EQ(h.timeMs(), c.ms) << c.ticks << " ticks at " << c.rate;
     }
@@ -27,12 +28,12 @@ TEST(HeadlessClock, TimeAfterTicks) {
 TEST(HeadlessClock, RateChangeKeepsTheTimeReached) {
     host::HeadlessHost h;
     h.setTickRate(30);
-    h.step();  // 33
+    h.step(); // 33
     h.setTickRate(60);
     EXPECT_EQ(h.timeMs(), 33);
     h.step();
     EXPECT_EQ(h.timeMs(), 49);
-    h.setTickRate(0);  // kept to at least one tick a second
+    h.setTickRate(0); // kept to at least one tick a second
     EXPECT_EQ(h.tickRate(), 1);
     h.step();
     EXPECT_EQ(h.timeMs(), 1049);
@@ -43,7 +44,7 @@ TEST(HeadlessClock, RunTicksUntilTheHandlerQuits) {
     h.setTickRate(30);
     std::vector<int64_t> seen;
     h.setTickHandler([&] {
-        seen.push_back(h.timeMs());  // the clock has already advanced
+        seen.push_back(h.timeMs()); // the clock has already advanced
         if (seen.size() == 4) h.quit();
     });
     EXPECT_EQ(h.run(), 0);
@@ -65,7 +66,9 @@ struct Recorder : host::InputListener {
     std::vector<std::string> log;
     void onKeyDown(int k) override { log.push_back("down " + std::to_string(k)); }
     void onKeyUp(int k) override { log.push_back("up " + std::to_string(k)); }
-    void onMouseMove(int x, int y) override { log.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void onMouseMove(int x, int y) override {
+        log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
     void onMouseDown() override { log.push_back("press"); }
     void onMouseUp() override { log.push_back("release"); }
     void onMouseWheel(int d) override { log.push_back("wheel " + std::to_string(d)); }
@@ -77,7 +80,7 @@ struct Recorder : host::InputListener {
 TEST(HeadlessInput, ReachesTheListenerInOrder) {
     host::HeadlessHost h;
     Recorder r;
-    h.keyDown(37);  // no listener yet: dropped
+    h.keyDown(37); // no listener yet: dropped
     h.setInputListener(&r);
     EXPECT_TRUE(h.hasFocus());
     h.keyDown(37);
@@ -92,8 +95,8 @@ TEST(HeadlessInput, ReachesTheListenerInOrder) {
     EXPECT_FALSE(h.hasFocus());
     h.focusIn();
     EXPECT_TRUE(h.hasFocus());
-    EXPECT_EQ(r.log, (std::vector<std::string>{"down 37", "down 37", "up 37", "move 10,20", "press", "release",
-                                               "wheel -3", "leave", "blur", "focus"}));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"down 37", "down 37", "up 37", "move 10,20", "press",
+                                               "release", "wheel -3", "leave", "blur", "focus"}));
     h.setInputListener(nullptr);
     h.keyDown(1);
     EXPECT_EQ(r.log.size(), 10u);
@@ -115,4 +118,4 @@ TEST(HeadlessHost, RecordsPointerAndStretch) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "*** Missing condition!\n");
 }
 
-}  // namespace
+} // namespace

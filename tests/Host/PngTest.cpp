@@ -25,7 +25,8 @@ TEST(Png, RoundTripThroughFileAndBytes) {
     // survives premultiplication exactly.
     host::Bitmap bitmap(3, 2);
     const uint32_t colours[] = {0xFF123456, 0xFFFFFFFF, 0xFF000000, 0x00000000, 0x80FF0000, 0x40000000};
-    for (int i = 0; i < 6; ++i) bitmap.setPixel32(i % 3, i / 3, colours[i]);
+    for (int i = 0; i < 6; ++i)
+        bitmap.setPixel32(i % 3, i / 3, colours[i]);
     auto path = tempPng("roundtrip");
     std::string error;
     ASSERT_TRUE(host::writePng(bitmap, path.string(), &error)) << error;
@@ -67,4 +68,4 @@ TEST(Png, FailuresReportAMessage) {
     EXPECT_FALSE(error.empty());
 }
 
-}  // namespace
+} // namespace

@@ -75,7 +75,8 @@ TEST_F(Render, HalfTransparentFillOverWhite) {
     fill.graphics.fillRect(0, 0, 10, 10, 0x0000FF, 0.5);
     fadedNode.graphics.fillRect(20, 0, 10, 10, 0x0000FF);
     fadedNode.alpha = 0.5;
-    for (Shape* s : {&white, &fill, &fadedNode}) h.stage().addChild(s);
+    for (Shape* s : {&white, &fill, &fadedNode})
+        h.stage().addChild(s);
     render();
     expectPixels({{5, 5, 0xFF8080FF}, {25, 5, 0xFF8080FF}, {15, 5, kWhite}}, 1);
 }
@@ -111,7 +112,8 @@ TEST_F(Render, ClipInLocalCoordinates) {
 std::unique_ptr<Bitmap> picture() {
     auto b = std::make_unique<Bitmap>(3, 2);
     const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x00FFFFFF, 0x80FFFFFF, 0xFF123456};
-    for (int i = 0; i < 6; ++i) b->setPixel32(i % 3, i / 3, colours[i]);
+    for (int i = 0; i < 6; ++i)
+        b->setPixel32(i % 3, i / 3, colours[i]);
     return b;
 }
 
@@ -175,7 +177,8 @@ TEST_F(Render, ScaledBitmapNearestAndSmoothed) {
     h.stage().addChild(&smooth);
     render();
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(px(50 + x, 50 + y), bitmap.getPixel32(x / 3, y / 2)) << x << "," << y;
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(px(50 + x, 50 + y), bitmap.getPixel32(x / 3, y / 2)) << x << "," << y;
     expectPixels({{56, 50, kBlack}, {50, 54, kBlack}});
     // Bilinear: halfway between red and green along the top row.
     uint32_t mid = px(110, 2);
@@ -217,8 +220,8 @@ TEST_F(Render, TranslucentContainerBlendsOverlappingChildrenOnce) {
     Shape left, right;
     left.graphics.fillRect(0, 0, 20, 10, 0xFFFFFF);
     right.graphics.fillRect(10, 0, 20, 10, 0xFFFFFF);
-    right.alpha = 0.5;  // inside the group: its own alpha still applies
-    Shape overlapping;  // several commands of one translucent shape: one picture too
+    right.alpha = 0.5; // inside the group: its own alpha still applies
+    Shape overlapping; // several commands of one translucent shape: one picture too
     overlapping.y = 20;
     overlapping.alpha = 0.5;
     overlapping.graphics.fillRect(0, 0, 20, 10, 0xFFFFFF);
@@ -235,7 +238,7 @@ TEST_F(Render, TranslucentContainerBlendsOverlappingChildrenOnce) {
                   {15, 25, 0xFF808080},
                   {25, 25, 0xFF808080}},
                  1);
-    overlapping.x = 0.5;  // off the pixel grid: drawn directly, same rule
+    overlapping.x = 0.5; // off the pixel grid: drawn directly, same rule
     render();
     expectPixels({{15, 25, 0xFF808080}}, 1);
 }
@@ -271,17 +274,18 @@ TEST_F(Render, ShapeRasterFollowsChanges) {
     h.stage().addChild(&s);
     render();
     expectPixels({{12, 12, kRed}, {62, 62, kBlack}});
-    s.graphics.fillRect(50, 50, 5, 5, 0xFFFFFF);  // outside the first bounds
+    s.graphics.fillRect(50, 50, 5, 5, 0xFFFFFF); // outside the first bounds
     render();
     expectPixels({{12, 12, kRed}, {62, 62, kWhite}});
-    s.graphics.fillRect(1, 1, 2, 2, 0xFFFFFF);  // inside them
+    s.graphics.fillRect(1, 1, 2, 2, 0xFFFFFF); // inside them
     render();
     expectPixels({{12, 12, kWhite}, {10, 10, kRed}});
-    s.x = s.y = 20;  // moved: the same raster, elsewhere
+    s.x = s.y = 20; // moved: the same raster, elsewhere
     render();
     expectPixels({{22, 22, kWhite}, {20, 20, kRed}, {12, 12, kBlack}});
-    s.graphics.clear();
-    s.graphics.fillRect(0, 0, 1, 1, 0x00FF00);
+    s.graphics.clear(); // then more commands than before: still no trace of the old
+    for (int i = 0; i < 4; ++i)
+        s.graphics.fillRect(0, 0, 1, 1, 0x00FF00);
     render();
     expectPixels({{20, 20, 0xFF00FF00}, {22, 22, kBlack}, {72, 72, kBlack}});
 }
@@ -292,7 +296,7 @@ TEST_F(Render, ReplacedGraphicsIsNotTakenForTheOld) {
     h.stage().addChild(&s);
     render();
     host::Graphics other;
-    other.fillRect(0, 0, 5, 5, 0xFFFFFF);  // same version and count as the old
+    other.fillRect(0, 0, 5, 5, 0xFFFFFF); // same version and count as the old
     s.graphics = other;
     render();
     expectPixels({{2, 2, kWhite}});
@@ -365,7 +369,7 @@ TEST_F(Render, BadValuesDrawNothingAndSpoilNothing) {
         s->graphics.fillRect(0, 0, 10, 10, 0xFFFFFF);
         h.stage().addChild(s);
     }
-    badCommands.x = 0.25;  // drawn directly
+    badCommands.x = 0.25; // drawn directly
     badCommands.graphics.fillEllipse(0, 0, 0, 10, 0xFFFFFF);
     badCommands.graphics.fillRect(0, 0, inf, 10, 0xFFFFFF);
     badCommands.graphics.line(0, 0, nan, 5, 1, 0xFFFFFF);
@@ -401,4 +405,4 @@ TEST_F(Render, SameTreeSamePixels) {
     EXPECT_EQ(first->pixels(), frame->pixels());
 }
 
-}  // namespace
+} // namespace

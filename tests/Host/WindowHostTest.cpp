@@ -8,8 +8,11 @@
 namespace {
 
 TEST(WindowHost, RunsTicksAndQuits) {
-    // Never pop up a real window from the test program.
+    // Never pop up a real window from the test program, and keep the GL
+    // stack out: its drivers leak, which the sanitizer build reports.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     std::string error;
     auto h = host::createWindowHost("qdm test", &error);
     if (!h) GTEST_SKIP() << error;
@@ -37,10 +40,12 @@ TEST(KeyMap, CharacterKeysToVirtualKeyCodes) {
     struct Case {
         int32_t sdl;
         int host;
-    } cases[] = {{'a', 65}, {'z', 90}, {'0', 48}, {'9', 57}, {' ', 32},  {'\r', 13}, {27, 27},  {'\b', 8},
-                 {'\t', 9}, {';', 186}, {'=', 187}, {',', 188}, {'-', 189}, {'.', 190}, {'/', 191}, {'`', 192},
-                 {'[', 219}, {'\\', 220}, {']', 221}, {'\'', 222}, {'!', 0},  {'A', 0}};
-    for (const Case& c : cases) EXPECT_EQ(host::hostKeyFromSdl(c.sdl), c.host) << c.sdl;
+    } cases[] = {{'a', 65},  {'z', 90},   {'0', 48},  {'9', 57},  {' ', 32},  {'\r', 13},
+                 {27, 27},   {'\b', 8},   {'\t', 9},  {';', 186}, {'=', 187}, {',', 188},
+                 {'-', 189}, {'.', 190},  {'/', 191}, {'`', 192}, {'[', 219}, {'\\', 220},
+                 {']', 221}, {'\'', 222}, {'!', 0},   {'A', 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(host::hostKeyFromSdl(c.sdl), c.host) << c.sdl;
 }
 
-}  // namespace
+} // namespace
