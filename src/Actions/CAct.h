@@ -8,7 +8,7 @@
 
 class CAct : public CEvent {
 public:
-    static constexpr size_t HEAD_SIZE = 14;  // size, code, header fields
+    static constexpr size_t HEAD_SIZE = 14; // size, code, header fields
 
     // Reads one action record at the reader's position, inside end (the end
     // of its line); the reader is left at the record's end.

@@ -9,7 +9,7 @@
 
 class CCnd : public CEvent {
 public:
-    static constexpr size_t HEAD_SIZE = 16;  // size, code, header fields, identifier
+    static constexpr size_t HEAD_SIZE = 16; // size, code, header fields, identifier
 
     // Reads one condition record at the reader's position, inside end (the
     // end of its line); the reader is left at the record's end.

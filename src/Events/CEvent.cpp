@@ -20,5 +20,6 @@ void CEvent::loadParams(CFile& file, size_t end) {
     records::checkCount(file, evtNParams, PARAM_MIN_SIZE, end, "parameter");
     evtParams.clear();
     evtParams.reserve(evtNParams);
-    for (int i = 0; i < evtNParams; ++i) evtParams.push_back(CParam::create(file, end));
+    for (int i = 0; i < evtNParams; ++i)
+        evtParams.push_back(CParam::create(file, end));
 }

@@ -25,14 +25,14 @@ public:
 
     virtual ~CEvent() = default;
 
-    int evtCode = 0;  // (number << 16) | (kind & 0xFFFF)
-    int evtOi = 0;    // definition handle, or a qualifier (bit 15 set)
+    int evtCode = 0; // (number << 16) | (kind & 0xFFFF)
+    int evtOi = 0;   // definition handle, or a qualifier (bit 15 set)
     int evtOiList = 0;
     int evtFlags = 0;
     int evtFlags2 = 0;
     int evtNParams = 0;
     int evtDefType = 0;
-    std::vector<std::unique_ptr<CParam>> evtParams;  // empty when evtNParams is 0
+    std::vector<std::unique_ptr<CParam>> evtParams; // empty when evtNParams is 0
 
 protected:
     // The header fields from evtOi to evtDefType, 6 bytes.

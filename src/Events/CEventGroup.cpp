@@ -21,16 +21,18 @@ std::unique_ptr<CEventGroup> CEventGroup::create(CFile& file, size_t end) {
     line->evgInhibit = file.readAInt();
     line->evgInhibitCpt = file.readAInt();
 
-    const uint64_t needed =
-        static_cast<uint64_t>(line->evgNCond) * CCnd::HEAD_SIZE + static_cast<uint64_t>(line->evgNAct) * CAct::HEAD_SIZE;
+    const uint64_t needed = static_cast<uint64_t>(line->evgNCond) * CCnd::HEAD_SIZE +
+                            static_cast<uint64_t>(line->evgNAct) * CAct::HEAD_SIZE;
     if (needed > lineEnd - file.getFilePointer())
-        throw DataError("event line holds fewer bytes than its " + std::to_string(line->evgNCond) + " conditions and " +
-                            std::to_string(line->evgNAct) + " actions need",
+        throw DataError("event line holds fewer bytes than its " + std::to_string(line->evgNCond) +
+                            " conditions and " + std::to_string(line->evgNAct) + " actions need",
                         start);
 
     line->evgEvents.reserve(line->evgNCond + line->evgNAct);
-    for (int i = 0; i < line->evgNCond; ++i) line->evgEvents.push_back(CCnd::create(file, lineEnd));
-    for (int i = 0; i < line->evgNAct; ++i) line->evgEvents.push_back(CAct::create(file, lineEnd));
+    for (int i = 0; i < line->evgNCond; ++i)
+        line->evgEvents.push_back(CCnd::create(file, lineEnd));
+    for (int i = 0; i < line->evgNAct; ++i)
+        line->evgEvents.push_back(CAct::create(file, lineEnd));
     file.seek(lineEnd);
     return line;
 }

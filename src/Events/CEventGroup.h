@@ -28,7 +28,8 @@ public:
     static constexpr int EVGFLAGS_GROUPED = 8192;
     static constexpr int EVGFLAGS_INACTIVE = 16384;
     static constexpr int EVGFLAGS_NOGOOD = 32768;
-    static constexpr int EVGFLAGS_LIMITED = EVGFLAGS_SHUFFLE | EVGFLAGS_NOTALWAYS | EVGFLAGS_REPEAT | EVGFLAGS_NOMORE;
+    static constexpr int EVGFLAGS_LIMITED =
+        EVGFLAGS_SHUFFLE | EVGFLAGS_NOTALWAYS | EVGFLAGS_REPEAT | EVGFLAGS_NOMORE;
     static constexpr int EVGFLAGS_DEFAULTMASK = EVGFLAGS_BREAKPOINT | EVGFLAGS_GROUPED;
 
     static constexpr size_t HEAD_SIZE = 16;

@@ -18,16 +18,18 @@ constexpr uint8_t MARKER_COUNT[] = {'E', 'R', 'e', 's'};
 constexpr uint8_t MARKER_LINES[] = {'E', 'R', 'e', 'v'};
 constexpr uint8_t MARKER_END[] = {'<', '<', 'E', 'R'};
 
-constexpr size_t HEADER_SIZE = 42;  // before the qualifier table
+constexpr size_t HEADER_SIZE = 42; // before the qualifier table
 constexpr size_t QUALIFIER_SIZE = 4;
 
 bool isMarker(std::span<const uint8_t> bytes, const uint8_t (&marker)[MARKER_SIZE]) {
     return std::memcmp(bytes.data(), marker, MARKER_SIZE) == 0;
 }
 
-bool isSampleCode(int code) { return code == 6 || code == 35; }
+bool isSampleCode(int code) {
+    return code == 6 || code == 35;
+}
 
-}  // namespace
+} // namespace
 
 CEventProgram::CEventProgram() = default;
 
@@ -48,7 +50,8 @@ void CEventProgram::load(CFile& file, size_t end) {
             maxObjects = std::max(file.readAShort(), MIN_OBJECTS);
             maxOi = file.readAShort();
             nPlayers = file.readAShort();
-            for (int& n : nConditions) n = file.readAShort();
+            for (int& n : nConditions)
+                n = file.readAShort();
             nQualifiers = file.readAShort();
             records::checkCount(file, nQualifiers, QUALIFIER_SIZE, end, "qualifier");
             qualifiers.assign(nQualifiers, CLoadQualifiers{});
@@ -74,7 +77,8 @@ void CEventProgram::load(CFile& file, size_t end) {
             records::checkCount(file, count, CEventGroup::HEAD_SIZE, end, "event line");
             if (static_cast<size_t>(count) > events.size() - fill)
                 throw DataError("event block holds more lines than it counts", sectionStart);
-            for (int i = 0; i < count; ++i) events[fill++] = CEventGroup::create(file, end);
+            for (int i = 0; i < count; ++i)
+                events[fill++] = CEventGroup::create(file, end);
         } else if (isMarker(marker, MARKER_END)) {
             break;
         }

@@ -24,7 +24,7 @@ public:
     static constexpr int EVENTS_EXTBASE = 80;
     static constexpr int PARAMCLICK_DOUBLE = 256;
     static constexpr int MIN_OBJECTS = 300;
-    static constexpr int NUMBEROF_CONDITION_TYPES = 17;  // system types -7 to -1, kinds 0 to 9
+    static constexpr int NUMBEROF_CONDITION_TYPES = 17; // system types -7 to -1, kinds 0 to 9
 
     CEventProgram();
 
@@ -39,17 +39,17 @@ public:
     void enumSounds(IEnum& soundBank) const;
 
     // Loaded from the block's header.
-    int maxObjects = 0;  // object slots of the frame; at least 300 once loaded
+    int maxObjects = 0; // object slots of the frame; at least 300 once loaded
     int maxOi = 0;
     int nPlayers = 0;
-    std::array<int, NUMBEROF_CONDITION_TYPES> nConditions{};  // entry type + 7
+    std::array<int, NUMBEROF_CONDITION_TYPES> nConditions{}; // entry type + 7
     int nQualifiers = 0;
-    std::vector<CLoadQualifiers> qualifiers;  // empty when nQualifiers is 0
+    std::vector<CLoadQualifiers> qualifiers; // empty when nQualifiers is 0
     int nEvents = 0;
-    std::vector<std::unique_ptr<CEventGroup>> events;  // the lines in file order
+    std::vector<std::unique_ptr<CEventGroup>> events; // the lines in file order
 
     // Assembly state.
-    std::array<int, 8> rhEvents{};  // block base of system type -t at entry t
+    std::array<int, 8> rhEvents{}; // block base of system type -t at entry t
     bool rhEventAlways = false;
     bool complexOnLoop = false;
     bool bReady = false;

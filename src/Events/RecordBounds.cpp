@@ -17,7 +17,8 @@ size_t recordEnd(size_t start, int64_t size, size_t minSize, size_t end, const c
     if (size < static_cast<int64_t>(minSize))
         throw DataError(std::string(what) + " size " + std::to_string(size) + " is too small", start);
     if (start > end || static_cast<uint64_t>(size) > end - start)
-        throw DataError(std::string(what) + " size " + std::to_string(size) + " runs past its container", start);
+        throw DataError(std::string(what) + " size " + std::to_string(size) + " runs past its container",
+                        start);
     return start + static_cast<size_t>(size);
 }
 
@@ -46,4 +47,4 @@ std::u16string readString(CFile& file, size_t end) {
     return unit == 1 ? utf::fromUtf8(bytes) : text;
 }
 
-}  // namespace records
+} // namespace records

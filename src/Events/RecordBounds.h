@@ -29,4 +29,4 @@ void checkCount(const CFile& file, int64_t count, size_t minBytesEach, size_t en
 // before end; the terminator is consumed.
 std::u16string readString(CFile& file, size_t end);
 
-}  // namespace records
+} // namespace records

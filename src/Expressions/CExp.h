@@ -13,7 +13,7 @@ class CFile;
 class CExp {
 public:
     static constexpr size_t END_TOKEN_SIZE = 4;
-    static constexpr size_t TOKEN_HEAD = 6;  // code and size
+    static constexpr size_t TOKEN_HEAD = 6; // code and size
 
     virtual ~CExp() = default;
 
@@ -21,7 +21,7 @@ public:
     // expression's parameter record); the reader is left at the next token.
     static std::unique_ptr<CExp> create(CFile& file, size_t end);
 
-    int code = 0;                // (number << 16) | (kind & 0xFFFF); 0 ends the list
-    int size = 0;                // length of the whole token; 4 for the end token
-    std::vector<uint8_t> data;   // the bytes after the size field
+    int code = 0;              // (number << 16) | (kind & 0xFFFF); 0 ends the list
+    int size = 0;              // length of the whole token; 4 for the end token
+    std::vector<uint8_t> data; // the bytes after the size field
 };

@@ -6,6 +6,6 @@
 
 class CCreate : public CPosition {
 public:
-    int cdpHFII = 0;  // handle of a level object of the frame
-    int cdpOi = 0;    // handle of the object definition
+    int cdpHFII = 0; // handle of a level object of the frame
+    int cdpOi = 0;   // handle of the object definition
 };

@@ -1,5 +1,8 @@
 #include "Params/CParam.h"
 
+#include <array>
+#include <initializer_list>
+
 #include "Events/RecordBounds.h"
 #include "Params/PARAM_2SHORTS.h"
 #include "Params/PARAM_CMPTIME.h"
@@ -25,37 +28,47 @@
 namespace {
 
 constexpr size_t PARAM_HEAD = 4;
+constexpr int NUMBEROF_PARAM_CODES = 68; // codes 0 to 67; none above has a class
 
-std::unique_ptr<CParam> makeParam(int code) {
-    switch (code) {
-        case 1: return std::make_unique<PARAM_OBJECT>();
-        case 2: return std::make_unique<PARAM_TIME>();
-        case 3: case 4: case 10: case 11: case 12: case 17: case 26: case 31: case 32:
-        case 37: case 43: case 49: case 50: case 57: case 58: case 60: case 61: case 67:
-            return std::make_unique<PARAM_SHORT>();
-        case 5: case 25: case 29: case 34: case 48: case 56: return std::make_unique<PARAM_INT>();
-        case 6: case 35: case 36: return std::make_unique<PARAM_SAMPLE>();
-        case 9: case 21: return std::make_unique<PARAM_CREATE>();
-        case 13: return std::make_unique<PARAM_EVERY>();
-        case 14: case 44: return std::make_unique<PARAM_KEY>();
-        case 15: case 22: case 23: case 27: case 28: case 45: case 46: case 52: case 53:
-        case 54: case 59: case 62:
-            return std::make_unique<PARAM_EXPRESSION>();
-        case 16: return std::make_unique<PARAM_POSITION>();
-        case 18: return std::make_unique<PARAM_SHOOT>();
-        case 19: return std::make_unique<PARAM_ZONE>();
-        case 24: return std::make_unique<PARAM_COLOUR>();
-        case 38: return std::make_unique<PARAM_GROUP>();
-        case 39: return std::make_unique<PARAM_GROUPOINTER>();
-        case 40: case 41: case 63: case 64: return std::make_unique<PARAM_STRING>();
-        case 42: return std::make_unique<PARAM_CMPTIME>();
-        case 47: case 51: return std::make_unique<PARAM_2SHORTS>();
-        case 55: return std::make_unique<PARAM_EXTENSION>();
-        default: return std::make_unique<CParam>();
-    }
+using Maker = std::unique_ptr<CParam> (*)();
+
+template <class T> std::unique_ptr<CParam> make() {
+    return std::make_unique<T>();
 }
 
-}  // namespace
+std::unique_ptr<CParam> makeParam(int code) {
+    static const auto table = [] {
+        std::array<Maker, NUMBEROF_PARAM_CODES> t{};
+        auto set = [&t](Maker m, std::initializer_list<int> codes) {
+            for (int c : codes)
+                t[c] = m;
+        };
+        set(make<PARAM_OBJECT>, {1});
+        set(make<PARAM_TIME>, {2});
+        set(make<PARAM_SHORT>, {3, 4, 10, 11, 12, 17, 26, 31, 32, 37, 43, 49, 50, 57, 58, 60, 61, 67});
+        set(make<PARAM_INT>, {5, 25, 29, 34, 48, 56});
+        set(make<PARAM_SAMPLE>, {6, 35, 36});
+        set(make<PARAM_CREATE>, {9, 21});
+        set(make<PARAM_EVERY>, {13});
+        set(make<PARAM_KEY>, {14, 44});
+        set(make<PARAM_EXPRESSION>, {15, 22, 23, 27, 28, 45, 46, 52, 53, 54, 59, 62});
+        set(make<PARAM_POSITION>, {16});
+        set(make<PARAM_SHOOT>, {18});
+        set(make<PARAM_ZONE>, {19});
+        set(make<PARAM_COLOUR>, {24});
+        set(make<PARAM_GROUP>, {38});
+        set(make<PARAM_GROUPOINTER>, {39});
+        set(make<PARAM_STRING>, {40, 41, 63, 64});
+        set(make<PARAM_CMPTIME>, {42});
+        set(make<PARAM_2SHORTS>, {47, 51});
+        set(make<PARAM_EXTENSION>, {55});
+        return t;
+    }();
+    const Maker m = code >= 0 && code < NUMBEROF_PARAM_CODES ? table[code] : nullptr;
+    return m ? m() : std::make_unique<CParam>();
+}
+
+} // namespace
 
 std::unique_ptr<CParam> CParam::create(CFile& file, size_t end) {
     const size_t start = file.getFilePointer();

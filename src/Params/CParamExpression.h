@@ -14,6 +14,6 @@ public:
     // end token, which must come before end.
     void loadExpression(CFile& file, size_t end);
 
-    std::vector<std::unique_ptr<CExp>> tokens;  // the end token last
+    std::vector<std::unique_ptr<CExp>> tokens; // the end token last
     int comparaison = 0;
 };

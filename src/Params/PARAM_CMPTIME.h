@@ -7,7 +7,7 @@ class PARAM_CMPTIME : public CParam {
 public:
     void load(CFile& file, size_t end) override;
 
-    int timer = 0;  // milliseconds
+    int timer = 0; // milliseconds
     int loops = 0;
     int comparaison = 0;
 };

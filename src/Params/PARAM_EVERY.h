@@ -8,5 +8,5 @@ public:
     void load(CFile& file, size_t end) override;
 
     int delay = 0;
-    int compteur = 0;  // run-time countdown, reset to delay at every frame start
+    int compteur = 0; // run-time countdown, reset to delay at every frame start
 };

@@ -6,7 +6,7 @@
 namespace {
 // The block's size counts its own 2 bytes and the 4 skipped ones.
 constexpr int EXTENSION_HEAD = 6;
-}
+} // namespace
 
 void PARAM_EXTENSION::load(CFile& file, size_t end) {
     records::need(file, end, EXTENSION_HEAD, "PARAM_EXTENSION");

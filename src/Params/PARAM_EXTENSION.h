@@ -10,5 +10,5 @@ class PARAM_EXTENSION : public CParam {
 public:
     void load(CFile& file, size_t end) override;
 
-    std::vector<uint8_t> data;  // empty when the block carries none
+    std::vector<uint8_t> data; // empty when the block carries none
 };

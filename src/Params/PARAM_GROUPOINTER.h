@@ -8,5 +8,5 @@ public:
     void load(CFile& file, size_t end) override;
 
     int id = 0;
-    int pointer = 0;  // run-time: index of the group's start line
+    int pointer = 0; // run-time: index of the group's start line
 };

@@ -8,5 +8,5 @@ public:
     void load(CFile& file, size_t end) override;
 
     int value = 0;
-    int value2 = 0;  // run-time field, 0 at load
+    int value2 = 0; // run-time field, 0 at load
 };

@@ -1,3 +1,5 @@
 #include "Params/PARAM_POSITION.h"
 
-void PARAM_POSITION::load(CFile& file, size_t end) { loadPosition(file, end); }
+void PARAM_POSITION::load(CFile& file, size_t end) {
+    loadPosition(file, end);
+}

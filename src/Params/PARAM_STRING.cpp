@@ -2,4 +2,6 @@
 
 #include "Events/RecordBounds.h"
 
-void PARAM_STRING::load(CFile& file, size_t end) { string = records::readString(file, end); }
+void PARAM_STRING::load(CFile& file, size_t end) {
+    string = records::readString(file, end);
+}

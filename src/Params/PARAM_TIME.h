@@ -7,6 +7,6 @@ class PARAM_TIME : public CParam {
 public:
     void load(CFile& file, size_t end) override;
 
-    int timer = 0;  // milliseconds
+    int timer = 0; // milliseconds
     int loops = 0;
 };
