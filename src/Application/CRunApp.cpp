@@ -12,7 +12,9 @@ CRunApp::CRunApp(ByteArray* qdm, host::Host* host,
 
 CRunApp::~CRunApp() = default;
 
-void CRunApp::setSounds(std::vector<std::span<const uint8_t>> assets) { sounds = std::move(assets); }
+void CRunApp::setSounds(std::vector<std::span<const uint8_t>> assets) {
+    sounds = std::move(assets);
+}
 
 void CRunApp::load() {
     file = std::make_unique<CFile>(qdm);
@@ -127,8 +129,10 @@ void CRunApp::loadAppHeader(CFile& f) {
     gaCyWin = f.readAShort();
     gaScoreInit = f.readAInt();
     gaLivesInit = f.readAInt();
-    for (int& type : pcCtrlType) type = f.readAShort();
-    for (int& key : pcCtrlKeys) key = CKeyConvert::getHostKey(f.readAShort());
+    for (int& type : pcCtrlType)
+        type = f.readAShort();
+    for (int& key : pcCtrlKeys)
+        key = CKeyConvert::getHostKey(f.readAShort());
     gaBorderColour = f.readAColor();
     const size_t at = f.getFilePointer();
     gaNbFrames = f.readAInt();
@@ -152,9 +156,11 @@ void CRunApp::loadGlobalValues(CFile& f) {
     f.checkCount(count, 5, "global value");
     nGlobalValuesInit = count;
     globalValuesInit.resize(static_cast<size_t>(count));
-    for (int32_t& value : globalValuesInit) value = f.readAInt();
+    for (int32_t& value : globalValuesInit)
+        value = f.readAInt();
     globalValuesInitTypes.resize(static_cast<size_t>(count));
-    for (uint8_t& type : globalValuesInitTypes) type = static_cast<uint8_t>(f.readAByte());
+    for (uint8_t& type : globalValuesInitTypes)
+        type = static_cast<uint8_t>(f.readAByte());
 }
 
 void CRunApp::loadGlobalStrings(CFile& f) {
@@ -163,7 +169,8 @@ void CRunApp::loadGlobalStrings(CFile& f) {
     nGlobalStringsInit = count;
     globalStringsInit.clear();
     globalStringsInit.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) globalStringsInit.push_back(f.readAString());
+    for (int32_t i = 0; i < count; ++i)
+        globalStringsInit.push_back(f.readAString());
 }
 
 void CRunApp::loadFrameHandles(CFile& f, size_t size) {
@@ -171,7 +178,8 @@ void CRunApp::loadFrameHandles(CFile& f, size_t size) {
     f.checkCount(static_cast<int64_t>(count), 2, "frame handle");
     frameMaxHandle = static_cast<int>(count);
     frameHandleToIndex.resize(count);
-    for (int& index : frameHandleToIndex) index = f.readShort();
+    for (int& index : frameHandleToIndex)
+        index = f.readShort();
 }
 
 // Notes where the frame's sub-chunks start and reads the two sub-chunks

@@ -27,7 +27,7 @@
 namespace host {
 class Host;
 class Container;
-}  // namespace host
+} // namespace host
 
 class CRunApp {
 public:

@@ -6,7 +6,9 @@
 
 namespace {
 // Handle, 12 skipped bytes, then the LOGFONT layout.
-size_t fontRecordSize(const CFile& file) { return file.isUnicode() ? 108 : 76; }
+size_t fontRecordSize(const CFile& file) {
+    return file.isUnicode() ? 108 : 76;
+}
 
 // Reads a record's handle and skips the rest of the record.
 int loadFontHandle(CFile& file) {
@@ -16,7 +18,7 @@ int loadFontHandle(CFile& file) {
     file.skipBytes(fontRecordSize(file) - 4);
     return handle;
 }
-}  // namespace
+} // namespace
 
 void CFontBank::preLoad(CFile& file) {
     const int32_t count = file.readAInt();
@@ -24,7 +26,8 @@ void CFontBank::preLoad(CFile& file) {
     const size_t first = file.getFilePointer();
 
     maxHandlesReel = 0;
-    for (int32_t i = 0; i < count; ++i) maxHandlesReel = std::max(maxHandlesReel, loadFontHandle(file) + 1);
+    for (int32_t i = 0; i < count; ++i)
+        maxHandlesReel = std::max(maxHandlesReel, loadFontHandle(file) + 1);
 
     file.seek(first);
     offsetsToFonts.assign(static_cast<size_t>(maxHandlesReel), 0);
@@ -39,7 +42,9 @@ void CFontBank::preLoad(CFile& file) {
     maxHandlesTotal = maxHandlesReel;
 }
 
-void CFontBank::resetToLoad() { useCount.assign(static_cast<size_t>(maxHandlesReel), 0); }
+void CFontBank::resetToLoad() {
+    useCount.assign(static_cast<size_t>(maxHandlesReel), 0);
+}
 
 // The default font (handle -1) is made with the fonts, when a frame loads.
 void CFontBank::setToLoad(int handle) {

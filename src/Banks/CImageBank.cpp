@@ -16,7 +16,7 @@ int loadImageHandle(CFile& file) {
     file.skipBytes(static_cast<size_t>(dataSize));
     return handle;
 }
-}  // namespace
+} // namespace
 
 void CImageBank::preLoad(CFile& f) {
     file = &f;
@@ -37,7 +37,9 @@ void CImageBank::preLoad(CFile& f) {
     nHandlesTotal = nHandlesReel;
 }
 
-void CImageBank::resetToLoad() { useCount.assign(static_cast<size_t>(nHandlesReel), 0); }
+void CImageBank::resetToLoad() {
+    useCount.assign(static_cast<size_t>(nHandlesReel), 0);
+}
 
 void CImageBank::setToLoad(int handle) {
     if (handle >= 0 && handle < nHandlesReel) ++useCount[static_cast<size_t>(handle)];

@@ -10,7 +10,7 @@ int loadSoundHandle(CFile& file) {
     file.skipBytes(file.isUnicode() ? 2 * nameLength : nameLength);
     return handle;
 }
-}  // namespace
+} // namespace
 
 void CSoundBank::preLoad(CFile& f) {
     file = &f;
@@ -35,7 +35,9 @@ void CSoundBank::preLoad(CFile& f) {
     nHandlesTotal = nHandlesReel;
 }
 
-void CSoundBank::resetToLoad() { useCount.assign(static_cast<size_t>(nHandlesReel), 0); }
+void CSoundBank::resetToLoad() {
+    useCount.assign(static_cast<size_t>(nHandlesReel), 0);
+}
 
 void CSoundBank::setToLoad(int handle) {
     if (handle >= 0 && handle < nHandlesReel) ++useCount[static_cast<size_t>(handle)];

@@ -37,7 +37,8 @@ void COIList::preLoad(CFile& file) {
     oiMaxIndex = count;
 
     oiHandleToIndex.assign(static_cast<size_t>(oiMaxHandle), -1);
-    for (int i = 0; i < oiMaxIndex; ++i) oiHandleToIndex[static_cast<size_t>(ois[i]->oiHandle)] = i;
+    for (int i = 0; i < oiMaxIndex; ++i)
+        oiHandleToIndex[static_cast<size_t>(ois[i]->oiHandle)] = i;
     oiToLoad.assign(static_cast<size_t>(oiMaxHandle), 0);
     oiLoaded.assign(static_cast<size_t>(oiMaxHandle), 0);
     currentOI = 0;

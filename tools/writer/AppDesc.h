@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace writer {
 
 // A chunk written as it stands, for files the descriptions cannot express.
 struct RawChunk {
+    RawChunk() = default;
+    RawChunk(int id, std::vector<uint8_t> body, int flags = 0, std::optional<uint32_t> size = std::nullopt)
+        : id(id), body(std::move(body)), flags(flags), size(size) {}
+
     int id = 0;
     std::vector<uint8_t> body;
     int flags = 0;
@@ -21,10 +26,10 @@ struct RawChunk {
 };
 
 struct AppHeaderDesc {
-    int flags = 0;       // gaFlags
-    int newFlags = 0;    // gaNewFlags
-    int mode = 0;        // gaMode
-    int otherFlags = 0;  // gaOtherFlags
+    int flags = 0;      // gaFlags
+    int newFlags = 0;   // gaNewFlags
+    int mode = 0;       // gaMode
+    int otherFlags = 0; // gaOtherFlags
     int windowWidth = 640;
     int windowHeight = 480;
     // Written complemented, as the data file stores them.
@@ -36,7 +41,7 @@ struct AppHeaderDesc {
     // right, fire 1 to 4). Player 1 defaults to the arrows, Shift, Control,
     // Space and Return.
     std::array<int, 32> controlKeys{38, 40, 37, 39, 16, 17, 32, 13};
-    uint32_t borderColour = 0x000000;  // 0xRRGGBB
+    uint32_t borderColour = 0x000000; // 0xRRGGBB
     // Defaults to the number of frames described.
     std::optional<int32_t> frameCount;
     int32_t frameRate = 60;
@@ -66,8 +71,8 @@ struct ObjectInfoDesc {
 struct FrameHeaderDesc {
     int32_t width = 640;
     int32_t height = 480;
-    uint32_t background = 0xFFFFFF;  // 0xRRGGBB
-    int32_t flags = 0;               // leFlags
+    uint32_t background = 0xFFFFFF; // 0xRRGGBB
+    int32_t flags = 0;              // leFlags
 };
 
 struct RectDesc {
@@ -85,7 +90,7 @@ struct FrameDesc {
     std::optional<int> handle;
     std::optional<FrameHeaderDesc> header = FrameHeaderDesc{};
     std::optional<RectDesc> virtualRect;
-    std::optional<int> randomSeed;  // 16-bit
+    std::optional<int> randomSeed; // 16-bit
     std::optional<int32_t> mvtTimerBase;
     std::optional<std::u16string> name;
     std::optional<EffectDesc> effect;
@@ -185,4 +190,4 @@ struct AppDesc {
     std::vector<uint8_t> endMarkerBody;
 };
 
-}  // namespace writer
+} // namespace writer

@@ -12,7 +12,8 @@ namespace writer {
 void writeFileHead(ByteWriter& out, const AppDesc& app) {
     std::string tag = app.tag.empty() ? (app.unicode ? "HOLU" : "QDM1") : app.tag;
     tag.resize(4, '\0');
-    for (char c : tag) out.u8(static_cast<unsigned char>(c));
+    for (char c : tag)
+        out.u8(static_cast<unsigned char>(c));
     out.zeros(12);
 }
 
@@ -23,9 +24,13 @@ void writeRawChunk(ByteWriter& out, const RawChunk& chunk) {
     out.raw(chunk.body);
 }
 
-void writeEmptyChunk(ByteWriter& out, int id) { out.chunk(id, {}); }
+void writeEmptyChunk(ByteWriter& out, int id) {
+    out.chunk(id, {});
+}
 
-void writeEndMarker(ByteWriter& out, const std::vector<uint8_t>& body) { out.chunk(chunk::kLast, body); }
+void writeEndMarker(ByteWriter& out, const std::vector<uint8_t>& body) {
+    out.chunk(chunk::kLast, body);
+}
 
 void writeAppHeader(ByteWriter& out, const AppHeaderDesc& h, int32_t frameCount) {
     const size_t c = out.beginChunk(chunk::kAppHeader);
@@ -38,8 +43,10 @@ void writeAppHeader(ByteWriter& out, const AppHeaderDesc& h, int32_t frameCount)
     out.u16(h.windowHeight);
     out.i32(~h.initialScore);
     out.i32(~h.initialLives);
-    for (int type : h.controlType) out.u16(type);
-    for (int key : h.controlKeys) out.u16(key);
+    for (int type : h.controlType)
+        out.u16(type);
+    for (int key : h.controlKeys)
+        out.u16(key);
     out.color(h.borderColour);
     out.i32(h.frameCount.value_or(frameCount));
     out.i32(h.frameRate);
@@ -63,18 +70,22 @@ void writeStringChunk(ByteWriter& out, int id, const std::u16string& text) {
     out.endChunk(c);
 }
 
-void writeGlobalValues(ByteWriter& out, const std::vector<int32_t>& values, const std::vector<uint8_t>& types) {
+void writeGlobalValues(ByteWriter& out, const std::vector<int32_t>& values,
+                       const std::vector<uint8_t>& types) {
     const size_t c = out.beginChunk(chunk::kGlobalValues);
     out.u16(static_cast<int>(values.size()));
-    for (int32_t v : values) out.i32(v);
-    for (size_t i = 0; i < values.size(); ++i) out.u8(i < types.size() ? types[i] : 0);
+    for (int32_t v : values)
+        out.i32(v);
+    for (size_t i = 0; i < values.size(); ++i)
+        out.u8(i < types.size() ? types[i] : 0);
     out.endChunk(c);
 }
 
 void writeGlobalStrings(ByteWriter& out, const std::vector<std::u16string>& strings) {
     const size_t c = out.beginChunk(chunk::kGlobalStrings);
     out.i32(static_cast<int64_t>(strings.size()));
-    for (const auto& s : strings) out.string(s);
+    for (const auto& s : strings)
+        out.string(s);
     out.endChunk(c);
 }
 
@@ -99,7 +110,8 @@ void writeObjectInfoList(ByteWriter& out, const std::vector<ObjectInfoDesc>& obj
 
 void writeFrameHandles(ByteWriter& out, const std::vector<int>& table) {
     const size_t c = out.beginChunk(chunk::kFrameHandles);
-    for (int index : table) out.s16(index);
+    for (int index : table)
+        out.s16(index);
     out.endChunk(c);
 }
 
@@ -146,15 +158,17 @@ std::vector<int> frameHandleTable(const std::vector<FrameDesc>& frames) {
 namespace {
 template <typename T> int handleCount(const std::vector<T>& records) {
     int n = 0;
-    for (const auto& r : records) n = std::max(n, static_cast<int>(r.handle) + 1);
+    for (const auto& r : records)
+        n = std::max(n, static_cast<int>(r.handle) + 1);
     return n;
 }
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> writeApplication(const AppDesc& app) {
     ByteWriter out(app.unicode);
     writeFileHead(out, app);
-    for (const auto& raw : app.leadingChunks) writeRawChunk(out, raw);
+    for (const auto& raw : app.leadingChunks)
+        writeRawChunk(out, raw);
 
     if (app.header) writeAppHeader(out, *app.header, static_cast<int32_t>(app.frames.size()));
     if (app.options) writeOptions(out, *app.options);
@@ -170,7 +184,8 @@ std::vector<uint8_t> writeApplication(const AppDesc& app) {
 
     const std::vector<int> handles = app.frameHandles.value_or(frameHandleTable(app.frames));
     if (!handles.empty()) writeFrameHandles(out, handles);
-    for (const auto& frame : app.frames) writeFrame(out, frame);
+    for (const auto& frame : app.frames)
+        writeFrame(out, frame);
 
     if (!app.embeddedFiles.empty()) writeEmbeddedFiles(out, app.embeddedFiles);
     if (!app.images.empty() || app.imageHandleCount)
@@ -179,9 +194,10 @@ std::vector<uint8_t> writeApplication(const AppDesc& app) {
     if (!app.sounds.empty() || app.soundHandleCount)
         writeSoundBank(out, app.sounds, app.soundHandleCount.value_or(handleCount(app.sounds)));
 
-    for (const auto& raw : app.extraChunks) writeRawChunk(out, raw);
+    for (const auto& raw : app.extraChunks)
+        writeRawChunk(out, raw);
     writeEndMarker(out, app.endMarkerBody);
     return out.take();
 }
 
-}  // namespace writer
+} // namespace writer

@@ -25,7 +25,8 @@ void writeAppHeader(ByteWriter& out, const AppHeaderDesc& header, int32_t frameC
 void writeOptions(ByteWriter& out, const OptionsDesc& options);
 // A chunk holding one zero-terminated string (name, texts).
 void writeStringChunk(ByteWriter& out, int id, const std::u16string& text);
-void writeGlobalValues(ByteWriter& out, const std::vector<int32_t>& values, const std::vector<uint8_t>& types);
+void writeGlobalValues(ByteWriter& out, const std::vector<int32_t>& values,
+                       const std::vector<uint8_t>& types);
 void writeGlobalStrings(ByteWriter& out, const std::vector<std::u16string>& strings);
 void writeObjectInfoList(ByteWriter& out, const std::vector<ObjectInfoDesc>& objects);
 void writeFrameHandles(ByteWriter& out, const std::vector<int>& table);
@@ -35,4 +36,4 @@ void writeEmbeddedFiles(ByteWriter& out, const std::vector<EmbeddedFileDesc>& fi
 // The frame-handle table of the described frames.
 std::vector<int> frameHandleTable(const std::vector<FrameDesc>& frames);
 
-}  // namespace writer
+} // namespace writer

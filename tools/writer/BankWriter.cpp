@@ -21,7 +21,8 @@ std::vector<uint8_t> compressPixels(const ImageDesc& image) {
     }
     uLongf size = compressBound(static_cast<uLong>(argb.size()));
     std::vector<uint8_t> out(size);
-    if (compress2(out.data(), &size, argb.data(), static_cast<uLong>(argb.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(out.data(), &size, argb.data(), static_cast<uLong>(argb.size()), Z_BEST_COMPRESSION) !=
+        Z_OK)
         throw std::runtime_error("cannot compress image pixels");
     out.resize(size);
     return out;
@@ -57,8 +58,8 @@ void writeFontBank(ByteWriter& out, const std::vector<FontDesc>& fonts) {
         out.i32(f.escapement);
         out.i32(f.orientation);
         out.i32(f.weight);
-        for (int b : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision, f.clipPrecision, f.quality,
-                      f.pitchAndFamily})
+        for (int b : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision, f.clipPrecision,
+                      f.quality, f.pitchAndFamily})
             out.u8(b);
         out.stringSize(f.faceName, 32);
     }
@@ -76,4 +77,4 @@ void writeSoundBank(ByteWriter& out, const std::vector<SoundDesc>& sounds, int h
     out.endChunk(c);
 }
 
-}  // namespace writer
+} // namespace writer

@@ -16,4 +16,4 @@ void writeSoundBank(ByteWriter& out, const std::vector<SoundDesc>& sounds, int h
 // (alpha, red, green, blue per pixel).
 std::vector<uint8_t> compressPixels(const ImageDesc& image);
 
-}  // namespace writer
+} // namespace writer

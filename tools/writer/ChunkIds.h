@@ -33,4 +33,4 @@ constexpr int kFrameVirtualRect = 0x3342;
 constexpr int kFrameRandomSeed = 0x3344;
 constexpr int kFrameMvtTimerBase = 0x3347;
 constexpr int kFrameEffect = 0x3349;
-}  // namespace writer::chunk
+} // namespace writer::chunk

@@ -42,9 +42,10 @@ void writeFrame(ByteWriter& out, const FrameDesc& frame) {
     }
     if (frame.password) writeStringChunk(out, chunk::kFramePassword, *frame.password);
     if (!frame.eventBlock.empty()) out.chunk(chunk::kFrameEvents, frame.eventBlock);
-    for (const auto& raw : frame.extraChunks) writeRawChunk(out, raw);
+    for (const auto& raw : frame.extraChunks)
+        writeRawChunk(out, raw);
     out.endMarker();
     out.endChunk(c);
 }
 
-}  // namespace writer
+} // namespace writer

@@ -8,4 +8,4 @@ namespace writer {
 
 void writeFrame(ByteWriter& out, const FrameDesc& frame);
 
-}  // namespace writer
+} // namespace writer

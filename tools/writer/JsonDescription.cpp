@@ -95,15 +95,14 @@ private:
 };
 
 const std::map<std::string, int> kAppFlags = {
-    {"GA_NOHEADING", 2},   {"GA_SPEEDINDEPENDANT", 8}, {"GA_STRETCH", 16},
-    {"GA_MENUHIDDEN", 128}, {"GA_MENUBAR", 256},        {"GA_MAXIMISE", 512},
-    {"GA_MIX", 1024},      {"GA_FULLSCREENATSTART", 2048}};
+    {"GA_NOHEADING", 2}, {"GA_SPEEDINDEPENDANT", 8}, {"GA_STRETCH", 16}, {"GA_MENUHIDDEN", 128},
+    {"GA_MENUBAR", 256}, {"GA_MAXIMISE", 512},       {"GA_MIX", 1024},   {"GA_FULLSCREENATSTART", 2048}};
 const std::map<std::string, int> kAppNewFlags = {
-    {"GANF_SAMPLESOVERFRAMES", 1}, {"GANF_RUNFRAME", 4},         {"GANF_NOTHICKFRAME", 64},
+    {"GANF_SAMPLESOVERFRAMES", 1},  {"GANF_RUNFRAME", 4},        {"GANF_NOTHICKFRAME", 64},
     {"GANF_DONOTCENTERFRAME", 128}, {"GANF_DISABLE_CLOSE", 512}, {"GANF_HIDDENATSTART", 1024}};
 const std::map<std::string, int> kAppOtherFlags = {{"GAOF_WINDOWED", 4096}, {"GAOF_EMBEDDED", 8192}};
 const std::map<std::string, int> kFrameFlags = {
-    {"LEF_DISPLAYNAME", 1},    {"LEF_GRABDESKTOP", 2}, {"LEF_KEEPDISPLAY", 4},    {"LEF_TOTALCOLMASK", 32},
+    {"LEF_DISPLAYNAME", 1},     {"LEF_GRABDESKTOP", 2},  {"LEF_KEEPDISPLAY", 4},  {"LEF_TOTALCOLMASK", 32},
     {"LEF_RESIZEATSTART", 256}, {"LEF_NOSURFACE", 2048}, {"LEF_TIMEDMVTS", 32768}};
 const std::map<std::string, int> kNoNames;
 
@@ -228,7 +227,8 @@ ExtensionDesc parseExtension(const json& j, const std::string& where) {
     return e;
 }
 
-EmbeddedFileDesc parseEmbeddedFile(const json& j, const std::string& where, const std::filesystem::path& baseDir) {
+EmbeddedFileDesc parseEmbeddedFile(const json& j, const std::string& where,
+                                   const std::filesystem::path& baseDir) {
     Fields f(j, where);
     EmbeddedFileDesc e;
     auto name = f.text("name");
@@ -289,7 +289,8 @@ template <typename T, typename Parse>
 std::vector<T> parseList(Fields& f, const std::string& key, Parse parse) {
     std::vector<T> out;
     if (const json* list = f.array(key))
-        for (size_t i = 0; i < list->size(); ++i) out.push_back(parse((*list)[i], key + "[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < list->size(); ++i)
+            out.push_back(parse((*list)[i], key + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -300,7 +301,7 @@ std::optional<int> optionalInt(Fields& f, const std::string& key) {
     return v->get<int>();
 }
 
-}  // namespace
+} // namespace
 
 AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir) {
     Fields f(j, "application");
@@ -334,8 +335,10 @@ AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir)
         }
     }
     app.extensions = parseList<ExtensionDesc>(f, "extensions", parseExtension);
-    app.embeddedFiles = parseList<EmbeddedFileDesc>(
-        f, "embeddedFiles", [&](const json& e, const std::string& w) { return parseEmbeddedFile(e, w, baseDir); });
+    app.embeddedFiles =
+        parseList<EmbeddedFileDesc>(f, "embeddedFiles", [&](const json& e, const std::string& w) {
+            return parseEmbeddedFile(e, w, baseDir);
+        });
     app.images = parseList<ImageDesc>(f, "images", parseImage);
     app.imageHandleCount = optionalInt(f, "imageHandleCount");
     app.fonts = parseList<FontDesc>(f, "fonts", parseFont);
@@ -356,4 +359,4 @@ AppDesc loadAppDescription(const std::filesystem::path& jsonFile) {
     return parseAppDescription(j, jsonFile.parent_path());
 }
 
-}  // namespace writer
+} // namespace writer

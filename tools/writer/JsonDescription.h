@@ -23,4 +23,4 @@ AppDesc parseAppDescription(const nlohmann::json& json, const std::filesystem::p
 // Reads a JSON file; relative paths resolve against its folder.
 AppDesc loadAppDescription(const std::filesystem::path& jsonFile);
 
-}  // namespace writer
+} // namespace writer

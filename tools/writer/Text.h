@@ -19,4 +19,4 @@ size_t fieldLength(std::u16string_view text, bool unicode);
 // characters, then the characters without a terminator.
 void writeNameField(ByteWriter& out, std::u16string_view name);
 
-}  // namespace writer
+} // namespace writer
