@@ -37,7 +37,6 @@ void CEventProgram::load(CFile& file, size_t end) {
     if (end > file.length() || end < file.getFilePointer())
         throw DataError("event block runs past the data", file.getFilePointer());
 
-    size_t fill = 0;
     bool counted = false;
     for (;;) {
         if (end - file.getFilePointer() < MARKER_SIZE)
@@ -64,10 +63,9 @@ void CEventProgram::load(CFile& file, size_t end) {
             file.skipBytes(4);
             const int count = file.readAInt();
             records::checkCount(file, count, CEventGroup::HEAD_SIZE, end, "event line");
+            // The list fills as lines arrive, so repeated counts cost nothing.
             nEvents = count;
             events.clear();
-            events.resize(nEvents);
-            fill = 0;
             counted = true;
         } else if (isMarker(marker, MARKER_LINES)) {
             records::need(file, end, 8, "event lines section");
@@ -75,10 +73,10 @@ void CEventProgram::load(CFile& file, size_t end) {
             const int count = file.readAInt();
             if (!counted) throw DataError("event lines before the event count", sectionStart);
             records::checkCount(file, count, CEventGroup::HEAD_SIZE, end, "event line");
-            if (static_cast<size_t>(count) > events.size() - fill)
+            if (count > nEvents - static_cast<int>(events.size()))
                 throw DataError("event block holds more lines than it counts", sectionStart);
             for (int i = 0; i < count; ++i)
-                events[fill++] = CEventGroup::create(file, end);
+                events.push_back(CEventGroup::create(file, end));
         } else if (isMarker(marker, MARKER_END)) {
             break;
         }
@@ -86,10 +84,7 @@ void CEventProgram::load(CFile& file, size_t end) {
     }
 
     // Fewer lines than counted: keep those read, with no empty line slots.
-    if (fill < events.size()) {
-        events.resize(fill);
-        nEvents = static_cast<int>(fill);
-    }
+    nEvents = static_cast<int>(events.size());
     // A block without its header still gets the floor of object slots.
     maxObjects = std::max(maxObjects, MIN_OBJECTS);
 }
