@@ -5,14 +5,18 @@
 namespace framework {
 
 void DownloadMonitor::dispatchProgress(double bytesLoaded, double bytesTotal) {
-    for (auto& handler : progress_) handler(bytesLoaded, bytesTotal);
+    for (auto& handler : progress_)
+        handler(bytesLoaded, bytesTotal);
 }
 
 void DownloadMonitor::dispatchInitComplete() {
-    for (auto& handler : initComplete_) handler();
+    for (auto& handler : initComplete_)
+        handler();
 }
 
-Application::Application() : background_(std::make_unique<host::Shape>()) { addChild(background_.get()); }
+Application::Application() : background_(std::make_unique<host::Shape>()) {
+    addChild(background_.get());
+}
 
 Application::~Application() = default;
 
@@ -28,7 +32,8 @@ void Application::initialize() {
 }
 
 void Application::dispatchApplicationReady() {
-    for (auto& handler : ready_) handler();
+    for (auto& handler : ready_)
+        handler();
 }
 
 // The host as the application sees it: everything passes through but the
@@ -78,11 +83,16 @@ private:
     bool cleared_ = false;
 };
 
-AppFramework::AppFramework(host::Host& host) : host_(host), appHost_(std::make_unique<ApplicationHost>(host)) {}
+AppFramework::AppFramework(host::Host& host)
+    : host_(host), appHost_(std::make_unique<ApplicationHost>(host)) {}
 
-AppFramework::~AppFramework() { host_.setTickHandler(nullptr); }
+AppFramework::~AppFramework() {
+    host_.setTickHandler(nullptr);
+}
 
-host::Host& AppFramework::applicationHost() { return *appHost_; }
+host::Host& AppFramework::applicationHost() {
+    return *appHost_;
+}
 
 void AppFramework::start(Application& app, std::unique_ptr<LoadingScreen> screen, size_t programBytes) {
     app_ = &app;
@@ -135,8 +145,8 @@ void AppFramework::loadingTick() {
         if (progressStep_ < steps) {
             ++progressStep_;
             // Exact integer shares, so the last report is the whole size.
-            double loaded = static_cast<double>(static_cast<unsigned long long>(programBytes_) * progressStep_ /
-                                                static_cast<unsigned long long>(steps));
+            double loaded = static_cast<double>(static_cast<unsigned long long>(programBytes_) *
+                                                progressStep_ / static_cast<unsigned long long>(steps));
             monitor_.dispatchProgress(loaded, static_cast<double>(programBytes_));
             return;
         }
@@ -167,4 +177,4 @@ int AppFramework::run() {
     return result;
 }
 
-}  // namespace framework
+} // namespace framework

@@ -23,7 +23,9 @@ public:
     using ProgressHandler = std::function<void(double bytesLoaded, double bytesTotal)>;
 
     void addProgressListener(ProgressHandler handler) { progress_.push_back(std::move(handler)); }
-    void addInitCompleteListener(std::function<void()> handler) { initComplete_.push_back(std::move(handler)); }
+    void addInitCompleteListener(std::function<void()> handler) {
+        initComplete_.push_back(std::move(handler));
+    }
 
     void dispatchProgress(double bytesLoaded, double bytesTotal);
     void dispatchInitComplete();
@@ -167,4 +169,4 @@ private:
     std::exception_ptr error_;
 };
 
-}  // namespace framework
+} // namespace framework

@@ -17,7 +17,8 @@ CPreloader::CPreloader(std::unique_ptr<host::Bitmap> backImage)
 CPreloader::~CPreloader() = default;
 
 void CPreloader::setPreloader(framework::DownloadMonitor* monitor) {
-    monitor->addProgressListener([this](double loaded, double total) { progressEventHandler(loaded, total); });
+    monitor->addProgressListener(
+        [this](double loaded, double total) { progressEventHandler(loaded, total); });
     monitor->addInitCompleteListener([this] { initCompleteEventHandler(); });
 }
 
@@ -48,7 +49,8 @@ void CPreloader::progressEventHandler(double bytesLoaded, double bytesTotal) {
     // No total gives no angle; more bytes than the total stop at one turn.
     if (!(bytesTotal > 0)) return;
     constexpr double kFullTurn = 3 * std::numbers::pi / 2;
-    double target = std::min(bytesLoaded / bytesTotal * 2 * std::numbers::pi - std::numbers::pi / 2, kFullTurn);
+    double target =
+        std::min(bytesLoaded / bytesTotal * 2 * std::numbers::pi - std::numbers::pi / 2, kFullTurn);
     if (!(currentAngle < target)) return;
     double inner = radius - size;
     // Counted steps, so the angles do not drift by summed rounding.
@@ -65,4 +67,6 @@ void CPreloader::progressEventHandler(double bytesLoaded, double bytesTotal) {
     currentAngle = target;
 }
 
-void CPreloader::initCompleteEventHandler() { dispatchComplete(); }
+void CPreloader::initCompleteEventHandler() {
+    dispatchComplete();
+}

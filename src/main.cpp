@@ -19,16 +19,15 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qdm-player [options]\n"
-    "Plays the embedded game.\n"
-    "\n"
-    "  --data FILE         play the application data file FILE instead\n"
-    "  --headless          no window and no audio device; the clock is virtual\n"
-    "  --ticks N           stop after N ticks once the application is ready\n"
-    "  --screenshot FILE   write the 1280 x 720 application area as PNG at exit\n"
-    "  --help              show this help\n"
-    "  --version           show the version\n";
+constexpr const char* kUsage = "usage: qdm-player [options]\n"
+                               "Plays the embedded game.\n"
+                               "\n"
+                               "  --data FILE         play the application data file FILE instead\n"
+                               "  --headless          no window and no audio device; the clock is virtual\n"
+                               "  --ticks N           stop after N ticks once the application is ready\n"
+                               "  --screenshot FILE   write the 1280 x 720 application area as PNG at exit\n"
+                               "  --help              show this help\n"
+                               "  --version           show the version\n";
 
 struct Options {
     std::string dataPath;
@@ -93,7 +92,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& e
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     Options options;

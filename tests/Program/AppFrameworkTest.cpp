@@ -62,7 +62,8 @@ struct Fixture {
     }
     // What an application does when it becomes ready: take over the tick.
     void tickOnReady() {
-        app.addApplicationReadyListener([this] { fw.applicationHost().setTickHandler([this] { ++appTicks; }); });
+        app.addApplicationReadyListener(
+            [this] { fw.applicationHost().setTickHandler([this] { ++appTicks; }); });
     }
 };
 
@@ -85,7 +86,8 @@ TEST(AppFramework, ReportsTheDownloadInEqualStepsThenMakesTheApplicationReady) {
         EXPECT_GT(f.host.stage().getChildIndex(f.screen), f.host.stage().getChildIndex(&f.app));
         EXPECT_EQ(f.app.hostDisplay(), &f.fw.applicationHost());
 
-        for (size_t i = 0; i < c.loaded.size(); ++i) f.host.step();
+        for (size_t i = 0; i < c.loaded.size(); ++i)
+            f.host.step();
         ASSERT_EQ(f.log.progress.size(), c.loaded.size());
         for (size_t i = 0; i < c.loaded.size(); ++i) {
             EXPECT_EQ(f.log.progress[i].first, c.loaded[i]) << i;
@@ -110,12 +112,13 @@ TEST(AppFramework, ReportsTheDownloadInEqualStepsThenMakesTheApplicationReady) {
 TEST(AppFramework, WaitsForTheScreensCompletion) {
     Fixture f;
     f.start(100, /*answerAtOnce=*/false);
-    for (int i = 0; i < 40; ++i) f.host.step();
+    for (int i = 0; i < 40; ++i)
+        f.host.step();
     EXPECT_EQ(f.log.initComplete, 1);
     EXPECT_EQ(f.ready, 0);
     EXPECT_FALSE(f.log.destroyed);
     f.screen->answer();
-    EXPECT_FALSE(f.log.destroyed);  // removed by the framework's tick, not inside the event
+    EXPECT_FALSE(f.log.destroyed); // removed by the framework's tick, not inside the event
     f.host.step();
     EXPECT_TRUE(f.log.destroyed);
     EXPECT_EQ(f.ready, 1);
@@ -196,4 +199,4 @@ TEST(AppFramework, ApplicationBackgroundFillsItsSize) {
     EXPECT_EQ(b->getPixel(1279, 719), 0xABCDEFu);
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,8 @@ std::vector<Stroke> strokes(const CPreloader& p) {
 }
 
 std::unique_ptr<CPreloader> laidOut(int imageW = 0, int imageH = 0) {
-    auto p = std::make_unique<CPreloader>(imageW > 0 ? std::make_unique<host::Bitmap>(imageW, imageH) : nullptr);
+    auto p =
+        std::make_unique<CPreloader>(imageW > 0 ? std::make_unique<host::Bitmap>(imageW, imageH) : nullptr);
     p->initialize(1280, 720);
     return p;
 }
@@ -56,10 +57,9 @@ TEST(CPreloader, LayoutCentresImageAndRing) {
     struct Case {
         int w, h, x, y;
     } cases[] = {
-        {100, 50, 590, 335},
-        {101, 51, 589, 334},    // odd sizes truncate
-        {1281, 10, 0, 355},     // 640 - 640.5 truncates toward zero
-        {2000, 900, -360, -90}, // larger than the display
+        {100, 50, 590, 335},    {101, 51, 589, 334}, // odd sizes truncate
+        {1281, 10, 0, 355},                          // 640 - 640.5 truncates toward zero
+        {2000, 900, -360, -90},                      // larger than the display
         {1, 1, 639, 359},
     };
     for (auto& c : cases) {
@@ -106,7 +106,7 @@ TEST(CPreloader, EachStepDrawsSolidStrokeAndThreeFadingPairs) {
     ASSERT_GE(s.size(), 7u);
     const struct {
         double r1, r2, alpha;
-    } expected[] = {{98, 105, 1}, {98, 97, 0.6}, {105, 106, 0.6}, {97, 96, 0.4},
+    } expected[] = {{98, 105, 1},    {98, 97, 0.6}, {105, 106, 0.6}, {97, 96, 0.4},
                     {106, 107, 0.4}, {96, 95, 0.2}, {107, 108, 0.2}};
     for (size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -120,12 +120,12 @@ TEST(CPreloader, EachStepDrawsSolidStrokeAndThreeFadingPairs) {
     auto* next = std::get_if<host::LineCmd>(&p->ring().graphics.commands()[7]);
     ASSERT_NE(next, nullptr);
     EXPECT_GT(next->x1, 0);
-    EXPECT_GT(next->y1, 0);  // still below the centre
+    EXPECT_GT(next->y1, 0); // still below the centre
 }
 
 TEST(CPreloader, StepsAreAThousandthOfARadianUpToTheTarget) {
     auto p = laidOut();
-    p->progressEventHandler(50, 100);  // target pi/2
+    p->progressEventHandler(50, 100); // target pi/2
     auto s = strokes(*p);
     size_t steps = static_cast<size_t>(std::floor(kPi / CPreloader::kAngleStep)) + 1;
     ASSERT_EQ(s.size(), steps * 7);
@@ -216,9 +216,9 @@ TEST(CPreloaderPixels, HalfTheBytesDrawTheRightHalfFromTheBottom) {
     Screen s;
     s.screen.progressEventHandler(500, 1000);
     s.render();
-    EXPECT_EQ(s.at(kCx, kCy + 101), 0xFF0000u);  // start, straight below
-    EXPECT_EQ(s.at(kCx + 101, kCy), 0xFF0000u);  // a quarter turn on
-    EXPECT_EQ(s.at(kCx - 101, kCy), 0x000000u);  // not reached yet
+    EXPECT_EQ(s.at(kCx, kCy + 101), 0xFF0000u); // start, straight below
+    EXPECT_EQ(s.at(kCx + 101, kCy), 0xFF0000u); // a quarter turn on
+    EXPECT_EQ(s.at(kCx - 101, kCy), 0x000000u); // not reached yet
     EXPECT_EQ(s.at(kCx - 72, kCy + 72), 0x000000u);
     EXPECT_EQ(s.at(kCx, kCy), 0x000000u);
     EXPECT_EQ(s.at(kCx + 120, kCy), 0x000000u);
@@ -229,8 +229,8 @@ TEST(CPreloaderPixels, HalfTheBytesDrawTheRightHalfFromTheBottom) {
     EXPECT_EQ(s.at(kCx, kCy + 101), 0xFF0000u);
     EXPECT_EQ(s.at(kCx + 101, kCy), 0xFF0000u);
     EXPECT_EQ(s.at(kCx, kCy - 102), 0xFF0000u);
-    EXPECT_EQ(s.at(kCx - 101, kCy - 11), 0xFF0000u);  // just before a half turn
-    EXPECT_EQ(s.at(kCx - 101, kCy + 11), 0x000000u);  // just after it
+    EXPECT_EQ(s.at(kCx - 101, kCy - 11), 0xFF0000u); // just before a half turn
+    EXPECT_EQ(s.at(kCx - 101, kCy + 11), 0x000000u); // just after it
     EXPECT_EQ(s.at(kCx - 72, kCy + 72), 0x000000u);
 }
 
@@ -239,7 +239,8 @@ TEST(CPreloaderPixels, RingIsSolidFrom98To105AndFadesThreePixelsEachSide) {
     s.screen.progressEventHandler(1, 2);
     s.render();
     auto red = [&](int r) { return s.at(kCx, kCy + r); };
-    for (int r = 98; r <= 104; ++r) EXPECT_EQ(red(r), 0xFF0000u) << r;
+    for (int r = 98; r <= 104; ++r)
+        EXPECT_EQ(red(r), 0xFF0000u) << r;
     // Only red, weaker toward the edges, black beyond them.
     for (int r : {95, 96, 97, 105, 106, 107}) {
         EXPECT_EQ(red(r) & 0x00FFFF, 0u) << r;
@@ -280,9 +281,9 @@ TEST(CPreloaderPixels, SplashIsCentredUnderTheRing) {
     large.screen.progressEventHandler(1, 1);
     large.render();
     EXPECT_EQ(large.at(kCx, kCy), 0x0000FFu);
-    EXPECT_EQ(large.at(kCx - 101, kCy), 0xFF0000u);  // the ring lies above the image
+    EXPECT_EQ(large.at(kCx - 101, kCy), 0xFF0000u); // the ring lies above the image
     EXPECT_EQ(large.at(kCx - 140, kCy), 0x0000FFu);
     EXPECT_EQ(large.at(kCx - 151, kCy), 0u);
 }
 
-}  // namespace
+} // namespace

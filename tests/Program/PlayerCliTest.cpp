@@ -37,7 +37,8 @@ struct Result {
 
     int errLines() const {
         int n = 0;
-        for (char c : err) n += c == '\n';
+        for (char c : err)
+            n += c == '\n';
         return n;
     }
 };
@@ -50,9 +51,8 @@ std::string slurp(const fs::path& p) {
 class PlayerCli : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qdm-player-test-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("qdm-player-test-" + std::to_string(getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -76,9 +76,15 @@ protected:
             dup2(out, 1);
             dup2(err, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            for (auto& e : env) putenv(const_cast<char*>(e.c_str()));
+            // Keep the GL stack out: its drivers leak, which the sanitizer
+            // build reports.
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+            setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+            for (auto& e : env)
+                putenv(const_cast<char*>(e.c_str()));
             std::vector<char*> argv{const_cast<char*>(QDM_PLAYER)};
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            for (auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
             execv(QDM_PLAYER, argv.data());
             _exit(127);
@@ -133,7 +139,8 @@ TEST_F(PlayerCli, HeadlessScreenshotIsTheApplicationArea) {
 }
 
 TEST_F(PlayerCli, WindowBackendWritesTheSameArea) {
-    auto r = run({"--ticks", "1", "--screenshot", path("window.png").string()}, {"SDL_VIDEODRIVER=offscreen"});
+    auto r =
+        run({"--ticks", "1", "--screenshot", path("window.png").string()}, {"SDL_VIDEODRIVER=offscreen"});
     ASSERT_FALSE(r.signaled) << r.signal;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     expectPng1280x720(path("window.png"));
@@ -247,4 +254,4 @@ TEST_F(PlayerCli, UnwritableScreenshotIsAnError) {
     EXPECT_EQ(r.errLines(), 1) << r.err;
 }
 
-}  // namespace
+} // namespace

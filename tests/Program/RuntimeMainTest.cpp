@@ -22,8 +22,10 @@ std::vector<uint8_t> defaultGame() {
 // Thirteen distinct one-byte "assets".
 struct Sounds {
     Sounds() {
-        for (int i = 0; i < RuntimeMain::kSoundCount; ++i) bytes[i] = static_cast<uint8_t>(i);
-        for (auto& b : bytes) spans.emplace_back(&b, 1);
+        for (int i = 0; i < RuntimeMain::kSoundCount; ++i)
+            bytes[i] = static_cast<uint8_t>(i);
+        for (auto& b : bytes)
+            spans.emplace_back(&b, 1);
     }
     uint8_t bytes[RuntimeMain::kSoundCount];
     std::vector<std::span<const uint8_t>> spans;
@@ -55,7 +57,7 @@ TEST(RuntimeMain, IsAWhiteApplicationAreaOf1280By720) {
     auto shot = p.host.renderStage();
     EXPECT_EQ(shot->getPixel(0, 0), 0xFFFFFFu);
     EXPECT_EQ(shot->getPixel(1279, 719), 0xFFFFFFu);
-    EXPECT_EQ(p.main.application(), nullptr);  // nothing is built before ready
+    EXPECT_EQ(p.main.application(), nullptr); // nothing is built before ready
 }
 
 TEST(RuntimeMain, BuildsTheApplicationWhenReady) {
@@ -63,8 +65,9 @@ TEST(RuntimeMain, BuildsTheApplicationWhenReady) {
     ASSERT_FALSE(game.empty());
     Program p(game);
     p.start(true);
-    for (int i = 0; i < framework::AppFramework::kProgressSteps; ++i) p.host.step();
-    EXPECT_EQ(p.main.application(), nullptr);  // still loading
+    for (int i = 0; i < framework::AppFramework::kProgressSteps; ++i)
+        p.host.step();
+    EXPECT_EQ(p.main.application(), nullptr); // still loading
     p.host.step();
     ASSERT_TRUE(p.fw.applicationReady());
     CRunApp* app = p.main.application();
@@ -74,7 +77,8 @@ TEST(RuntimeMain, BuildsTheApplicationWhenReady) {
     EXPECT_EQ(app->host, &p.fw.applicationHost());
     EXPECT_TRUE(app->hostVars.empty());
     ASSERT_EQ(app->sounds.size(), 13u);
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(app->sounds[i].data(), &p.sounds.bytes[i]) << i;
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(app->sounds[i].data(), &p.sounds.bytes[i]) << i;
     // The loading screen is gone; the application's own display joins the
     // white area on the host display.
     EXPECT_EQ(p.fw.loadingScreen(), nullptr);
@@ -94,4 +98,4 @@ TEST(RuntimeMain, BadDataStopsTheRunWithTheLoadersError) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,9 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-void putTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& b, const char* tag) {
+    b.insert(b.end(), tag, tag + 4);
+}
 
 // A 16-bit mono PCM tone with a short attack and a linear decay. Sound i is
 // a note of a major scale starting at A3; every third sound also carries its
@@ -58,8 +60,8 @@ std::vector<uint8_t> tone(int index) {
     putTag(wav, "WAVE");
     putTag(wav, "fmt ");
     put32(wav, 16);
-    put16(wav, 1);  // PCM
-    put16(wav, 1);  // mono
+    put16(wav, 1); // PCM
+    put16(wav, 1); // mono
     put32(wav, kSampleRate);
     put32(wav, kSampleRate * 2);
     put16(wav, 2);
@@ -125,7 +127,7 @@ bool splash(const std::string& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
