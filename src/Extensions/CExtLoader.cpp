@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Services/CFile.h"
+#include "Services/DataError.h"
 
 void CExtLoad::loadInfo(CFile& file) {
     const size_t start = file.getFilePointer();
@@ -17,7 +18,12 @@ void CExtLoad::loadInfo(CFile& file) {
     for (char16_t& c : name)
         if (c == u'-') c = u'_';
 
-    file.seek(start + static_cast<size_t>(size));
+    // A size that does not cover the record's own fields would make the next
+    // record read these bytes again.
+    const size_t end = start + static_cast<size_t>(size);
+    if (end < file.getFilePointer())
+        throw DataError("bad extension record size " + std::to_string(size), start);
+    file.seek(end);
 }
 
 void CExtLoader::loadList(CFile& file) {

@@ -136,6 +136,16 @@ TEST(LoadFailure, CountsAndSizesAreCheckedBeforeUse) {
          writer::writeApplication(withChunk(0x6667, cat(le32(1), le32(0x10000), std::vector<uint8_t>(72, 0)))), "font handle"},
         {"sound records beyond the data", writer::writeApplication(withChunk(0x6668, {1, 0, 0xFF, 0x7F})), "sound record count"},
         {"extension records beyond the data", writer::writeApplication(withChunk(0x2234, {0xFF, 0x00, 0x01, 0x00})), "extension record count"},
+        {"extension record shorter than its fields", [] {
+             AppDesc d;
+             d.header.reset();
+             d.extensions.push_back({0, u"name.mfx", u"", {}, false});
+             auto b = writer::writeApplication(d);
+             const size_t record = 16 + 8 + 4;  // file head, chunk header, count and table size
+             b[record] = 4;
+             b[record + 1] = 0;
+             return b;
+         }(), "extension record size"},
         {"frame-handle table beyond the data", writer::writeApplication([] {
              AppDesc d;
              d.extraChunks.push_back({0x222B, {0, 0}, 0, 0x7FFFFFF0u});
