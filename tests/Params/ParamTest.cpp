@@ -95,8 +95,9 @@ TEST(CParam, CodesWithoutClassKeepTheirCode) {
         const ParamDesc d = writer::param(code, writer::ParamRaw{{1, 2, 3, 4, 5}});
         auto p = readParam(paramBytes(d));
         ASSERT_TRUE(p);
-        EXPECT_EQ(typeid(*p), typeid(CParam));
-        EXPECT_EQ(p->code, code);
+        const CParam& held = *p;
+        EXPECT_EQ(typeid(held), typeid(CParam));
+        EXPECT_EQ(held.code, code);
     }
 }
 
