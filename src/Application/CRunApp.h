@@ -89,8 +89,6 @@ public:
     static constexpr int RUNTIME_CM = 1;
     static constexpr int BUILDFLAG_TEST = 128;
 
-    // Bytes of the application header that are read.
-    static constexpr size_t APPHEADER_SIZE = 112;
     // Smallest frame chunk: its header and a sub-chunk end marker.
     static constexpr size_t MIN_FRAME_CHUNK = 16;
 
