@@ -1,25 +1,17 @@
 // Runs the built qdm-player binary.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Host/Host.h"
+#include "Program/RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using programtest::Result;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kFailSeconds = 5.0;
@@ -27,96 +19,18 @@ constexpr double kFailSeconds = 5.0;
 constexpr double kFailSeconds = 1.0;
 #endif
 
-struct Result {
-    bool signaled = false;
-    int signal = 0;
-    int exitCode = -1;
-    bool timedOut = false;
-    double seconds = 0;
-    std::string out, err;
-
-    int errLines() const {
-        int n = 0;
-        for (char c : err)
-            n += c == '\n';
-        return n;
-    }
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class PlayerCli : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qdm-player-test-" + std::to_string(getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path path(const std::string& name) const { return dir_ / name; }
-
     void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(path(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        programtest::writeBytes(path(name), bytes);
     }
-
-    // Runs qdm-player with args; env entries NAME=VALUE are set in the child.
     Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
-        fs::path outPath = path("stdout.txt"), errPath = path("stderr.txt");
-        auto start = std::chrono::steady_clock::now();
-        pid_t pid = fork();
-        if (pid == 0) {
-            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // Keep the GL stack out: its drivers leak, which the sanitizer
-            // build reports.
-            setenv("SDL_RENDER_DRIVER", "software", 1);
-            setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-            for (auto& e : env)
-                putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv{const_cast<char*>(QDM_PLAYER)};
-            for (auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(QDM_PLAYER, argv.data());
-            _exit(127);
-        }
-        Result r;
-        int status = 0;
-        for (;;) {
-            pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) break;
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                r.timedOut = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        r.signaled = !r.timedOut && WIFSIGNALED(status);
-        if (r.signaled) r.signal = WTERMSIG(status);
-        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = slurp(outPath);
-        r.err = slurp(errPath);
-        return r;
+        return programtest::runProgram(QDM_PLAYER, args, dir_.path(), env);
     }
+    static std::vector<uint8_t> defaultGame() { return programtest::readBytes(QDM_DEFAULT_GAME); }
 
-    static std::vector<uint8_t> defaultGame() {
-        std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
+    programtest::TempDir dir_;
 };
 
 void expectPng1280x720(const fs::path& p) {
