@@ -49,7 +49,6 @@ public:
     void setTickRate(int ticksPerSecond) override { real_.setTickRate(ticksPerSecond); }
     int tickRate() const override { return real_.tickRate(); }
     void setTickHandler(std::function<void()> handler) override {
-        if (!handler && hadHandler_) cleared_ = true;
         if (handler) hadHandler_ = true;
         handler_ = std::move(handler);
     }
@@ -73,14 +72,14 @@ public:
         auto handler = handler_;
         handler();
     }
-    bool cleared() const { return cleared_; }
+    // The application had a handler and has none now: it has ended.
+    bool cleared() const { return hadHandler_ && !handler_; }
 
 private:
     host::Host& real_;
     std::function<void()> handler_;
     host::InputListener* listener_ = nullptr;
     bool hadHandler_ = false;
-    bool cleared_ = false;
 };
 
 AppFramework::AppFramework(host::Host& host)
@@ -159,6 +158,7 @@ void AppFramework::loadingTick() {
 
 void AppFramework::finishLoading() {
     if (screen_) {
+        monitor_.clear();
         screen_->removeFromParent();
         screen_.reset();
     }

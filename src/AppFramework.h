@@ -29,6 +29,11 @@ public:
 
     void dispatchProgress(double bytesLoaded, double bytesTotal);
     void dispatchInitComplete();
+    // Drops every listener (their screen is going away).
+    void clear() {
+        progress_.clear();
+        initComplete_.clear();
+    }
 
 private:
     std::vector<ProgressHandler> progress_;

@@ -162,6 +162,22 @@ TEST(AppFramework, ApplicationThatClearsItsHandlerEndsTheRun) {
     EXPECT_TRUE(f.fw.applicationEnded());
 }
 
+TEST(AppFramework, ReplacingTheHandlerIsNotAnEnd) {
+    Fixture f;
+    int second = 0;
+    f.fw.setTickLimit(4);
+    f.app.addApplicationReadyListener([&] {
+        f.fw.applicationHost().setTickHandler([&] {
+            f.fw.applicationHost().setTickHandler(nullptr);
+            f.fw.applicationHost().setTickHandler([&] { ++second; });
+        });
+    });
+    f.start(16);
+    f.fw.run();
+    EXPECT_FALSE(f.fw.applicationEnded());
+    EXPECT_EQ(second, 3);
+}
+
 TEST(AppFramework, ErrorsOfTheApplicationStopTheHostAndReachTheCaller) {
     struct Case {
         const char* name;
