@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "Host/CairoRenderer.h"
@@ -202,7 +203,20 @@ void setError(std::string* error, const std::string& what) {
 
 } // namespace
 
+// SDL falls back to its offscreen driver when no display server runs; a
+// window nobody can see is no window. An explicit SDL_VIDEODRIVER is obeyed.
+static bool displayAvailable(std::string* error) {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && *forced) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland)) return true;
+    if (error) *error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+}
+
 std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* error) {
+    if (!displayAvailable(error)) return nullptr;
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         setError(error, "cannot open a display");
         return nullptr;
