@@ -1,0 +1,125 @@
+#include "Banks/CImage.h"
+
+#include <cstring>
+#include <zlib.h>
+
+#include "Banks/CImageBank.h"
+#include "Services/CFile.h"
+
+namespace {
+
+// Deflate cannot expand data by more than 1032 to 1 (a 258-byte match in
+// two bits), so a stream of n bytes inflates to at most about 1032 * n.
+constexpr int64_t kMaxInflateRatio = 1032;
+
+// Inflates exactly out.size() bytes from one zlib stream; bytes the stream
+// holds beyond that are ignored.
+void inflateInto(std::span<const uint8_t> in, std::span<uint8_t> out, size_t at) {
+    if (out.empty()) return;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw DataError("cannot start inflating image pixels", at);
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    int rc = Z_OK;
+    while (z.avail_out > 0 && rc == Z_OK)
+        rc = inflate(&z, Z_NO_FLUSH);
+    const bool full = z.avail_out == 0;
+    inflateEnd(&z);
+    if (full) return;
+    if (rc == Z_STREAM_END)
+        throw DataError("image pixel data inflates to fewer than width x height x 4 bytes", at);
+    if (rc == Z_BUF_ERROR) throw DataError("image pixel data ends inside its zlib stream", at);
+    throw DataError("image pixel data is not a valid zlib stream", at);
+}
+
+} // namespace
+
+int CImage::loadHandle(CFile& file) {
+    const int h = file.readAShort();
+    file.skipBytes(12);
+    const size_t at = file.getFilePointer();
+    const int32_t dataSize = file.readAInt();
+    if (dataSize < 0) throw DataError("negative image data size", at);
+    file.skipBytes(static_cast<size_t>(dataSize));
+    return h;
+}
+
+void CImage::load(CFile& file) {
+    const size_t start = file.getFilePointer();
+    handle = file.readAShort();
+    width = file.readAShort();
+    height = file.readAShort();
+    xSpot = file.readShort();
+    ySpot = file.readShort();
+    xAP = file.readShort();
+    yAP = file.readShort();
+    const size_t at = file.getFilePointer();
+    const int32_t dataSize = file.readAInt();
+    if (dataSize < 0) throw DataError("negative image data size", at);
+
+    const int64_t pixels = int64_t(width) * height;
+    if (pixels > MAX_PIXELS)
+        throw DataError("image of " + std::to_string(width) + " x " + std::to_string(height) + " is too large",
+                        start);
+    if (pixels * 4 > (int64_t(dataSize) + 1) * kMaxInflateRatio)
+        throw DataError("image of " + std::to_string(width) + " x " + std::to_string(height) +
+                            " cannot come from " + std::to_string(dataSize) + " bytes of pixel data",
+                        start);
+    const std::span<const uint8_t> data = file.readSpan(static_cast<size_t>(dataSize));
+
+    auto bitmap = std::make_unique<host::Bitmap>(width, height);
+    std::vector<uint32_t>& words = bitmap->mutablePixels();
+    // Inflate straight into the pixel words, then turn each group of bytes
+    // alpha, red, green, blue into its 0xAARRGGBB value in place.
+    auto* bytes = reinterpret_cast<uint8_t*>(words.data());
+    inflateInto(data, {bytes, words.size() * 4}, at + 4);
+    for (uint32_t& w : words) {
+        uint8_t b[4];
+        std::memcpy(b, &w, 4);
+        w = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    }
+    img = std::move(bitmap);
+    maskNormal.reset();
+    maskPlatform.reset();
+    maskRotation.reset();
+}
+
+CMask* CImage::getMask(int flags, int angle, double scaleX, double scaleY) {
+    if ((flags & CMask::GCMF_PLATFORM) != 0) {
+        if (!maskPlatform) {
+            maskPlatform = std::make_unique<CMask>();
+            maskPlatform->createMask(flags, *this);
+        }
+        return maskPlatform.get();
+    }
+    if (!maskNormal) {
+        maskNormal = std::make_unique<CMask>();
+        maskNormal->createMask(flags, *this);
+    }
+    if (angle == 0 && scaleX == 1 && scaleY == 1) return maskNormal.get();
+
+    if (!maskRotation) maskRotation = std::make_unique<std::vector<CRotatedMask>>();
+    std::vector<CRotatedMask>& cache = *maskRotation;
+    size_t oldest = 0;
+    for (size_t i = 0; i < cache.size(); ++i) {
+        const CRotatedMask& e = cache[i];
+        if (e.angle == angle && e.scaleX == scaleX && e.scaleY == scaleY) return e.mask.get();
+        if (e.tick < cache[oldest].tick) oldest = i;
+    }
+    CRotatedMask entry;
+    entry.angle = angle;
+    entry.scaleX = scaleX;
+    entry.scaleY = scaleY;
+    entry.mask = std::make_unique<CMask>();
+    // An empty result is cached like any other: the box it answers is empty.
+    entry.mask->createRotatedMask(*maskNormal, angle, scaleX, scaleY);
+    entry.tick = bank != nullptr ? static_cast<int>(bank->timeMs()) : 0;
+    CMask* made = entry.mask.get();
+    if (static_cast<int>(cache.size()) < maxRotatedMasks)
+        cache.push_back(std::move(entry));
+    else
+        cache[oldest] = std::move(entry);
+    return made;
+}

@@ -1,0 +1,36 @@
+// A 1-bit collision mask of an image: rows of lineWidth bytes from the top,
+// the leftmost pixel of each byte in its most significant bit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CImage;
+
+class CMask {
+public:
+    // Mask kinds asked of an image's cache.
+    static constexpr int GCMF_OBSTACLE = 0;
+    static constexpr int GCMF_PLATFORM = 1;
+    // Rows of a platform that count, from its topmost solid pixel down.
+    static constexpr int HEIGHT_PLATFORM = 6;
+
+    // The full mask (a bit for every pixel whose alpha is not 0) or, with
+    // GCMF_PLATFORM, the platform mask: in each column only the solid
+    // pixels of the HEIGHT_PLATFORM rows from its topmost solid pixel.
+    void createMask(int flags, const CImage& image);
+    // The scaled and turned copy of a full mask. Not filled yet: the mask
+    // stays empty and the answer is false until the collision code needs it.
+    bool createRotatedMask(const CMask& source, int angle, double scaleX, double scaleY);
+
+    // The mask placed with its top-left corner at (left, top) has a solid
+    // pixel at (x, y); false outside the mask.
+    bool testPoint(int left, int top, int x, int y) const;
+
+    int width = 0;
+    int height = 0;
+    int xSpot = 0;
+    int ySpot = 0;
+    int lineWidth = 0;
+    std::vector<uint8_t> mask;
+};
