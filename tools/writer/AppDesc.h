@@ -84,6 +84,16 @@ struct EffectDesc {
     int32_t param = 0;
 };
 
+// One level object of a frame (a 20-byte record of sub-chunk 0x3338).
+struct LevelObjectDesc {
+    int handle = 0;
+    int oiHandle = 0;
+    int32_t x = 0, y = 0;
+    int parentType = 0;
+    int parentHandle = 0;
+    int layer = 0;
+};
+
 // One frame chunk; its sub-chunks in the order of the fields.
 struct FrameDesc {
     // Frame handle in the frame-handle table; the frame's index when absent.
@@ -95,6 +105,8 @@ struct FrameDesc {
     std::optional<std::u16string> name;
     std::optional<EffectDesc> effect;
     std::optional<std::u16string> password;
+    // Level-object sub-chunk; none when empty.
+    std::vector<LevelObjectDesc> levelObjects;
     // Body of the event-block sub-chunk (0x333D); none when empty.
     std::vector<uint8_t> eventBlock;
     // Written before the frame's end marker.

@@ -28,6 +28,7 @@ constexpr int kFrame = 0x3333;
 constexpr int kFrameHeader = 0x3334;
 constexpr int kFrameName = 0x3335;
 constexpr int kFramePassword = 0x3336;
+constexpr int kFrameLevelObjects = 0x3338;
 constexpr int kFrameEvents = 0x333D;
 constexpr int kFrameVirtualRect = 0x3342;
 constexpr int kFrameRandomSeed = 0x3344;

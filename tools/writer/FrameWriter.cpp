@@ -5,6 +5,22 @@
 
 namespace writer {
 
+void writeLevelObjects(ByteWriter& out, const std::vector<LevelObjectDesc>& objects) {
+    const size_t c = out.beginChunk(chunk::kFrameLevelObjects);
+    out.i32(static_cast<int64_t>(objects.size()));
+    for (const auto& lo : objects) {
+        out.u16(lo.handle);
+        out.u16(lo.oiHandle);
+        out.i32(lo.x);
+        out.i32(lo.y);
+        out.u16(lo.parentType);
+        out.u16(lo.parentHandle);
+        out.u16(lo.layer);
+        out.zeros(2);
+    }
+    out.endChunk(c);
+}
+
 void writeFrame(ByteWriter& out, const FrameDesc& frame) {
     const size_t c = out.beginChunk(chunk::kFrame);
     if (frame.header) {
@@ -41,6 +57,7 @@ void writeFrame(ByteWriter& out, const FrameDesc& frame) {
         out.endChunk(e);
     }
     if (frame.password) writeStringChunk(out, chunk::kFramePassword, *frame.password);
+    if (!frame.levelObjects.empty()) writeLevelObjects(out, frame.levelObjects);
     if (!frame.eventBlock.empty()) out.chunk(chunk::kFrameEvents, frame.eventBlock);
     for (const auto& raw : frame.extraChunks)
         writeRawChunk(out, raw);

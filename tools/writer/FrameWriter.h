@@ -7,5 +7,7 @@
 namespace writer {
 
 void writeFrame(ByteWriter& out, const FrameDesc& frame);
+// The level-object sub-chunk (0x3338): a count, then one record each.
+void writeLevelObjects(ByteWriter& out, const std::vector<LevelObjectDesc>& objects);
 
 } // namespace writer
