@@ -5,12 +5,20 @@
 #include "Application/CKeyConvert.h"
 #include "Host/Host.h"
 #include "Services/CChunk.h"
+#include "Services/CServices.h"
+#include "Sprites/InkEffect.h"
 
 CRunApp::CRunApp(ByteArray* qdm, host::Host* host,
                  std::vector<std::pair<std::u16string, std::u16string>> hostVars, std::u16string loaderUrl)
     : qdm(qdm), host(host), hostVars(std::move(hostVars)), loaderUrl(std::move(loaderUrl)) {}
 
-CRunApp::~CRunApp() = default;
+CRunApp::~CRunApp() {
+    if (tickSubscribed_ && host != nullptr) host->setTickHandler(nullptr);
+    // The run links to the frame; both leave before the containers.
+    run.reset();
+    frame.reset();
+    planeControls.reset();
+}
 
 void CRunApp::setSounds(std::vector<std::span<const uint8_t>> assets) {
     sounds = std::move(assets);
@@ -207,10 +215,357 @@ void CRunApp::loadFrame(CFile& f) {
     ++frameMaxIndex;
 }
 
+// ---------------------------------------------------------------------------
+// Frame state machine
+
 void CRunApp::startApplication() {
-    // The frame state machine starts from SL_RESTART at the first tick.
+    sysEvents.clear();
+    keyBuffer.fill(0);
+    if (isRoot() && host != nullptr) {
+        if ((gaFlags & GA_STRETCH) != 0) host->setStretchToWindow(true);
+        host->setTickHandler([this] { stepApplication(); });
+        tickSubscribed_ = true;
+    }
+    xMouseOffset = 0;
+    yMouseOffset = 0;
     appRunningState = SL_RESTART;
     currentFrame = -2;
     // A rate below 1 would stop the clock; the data file always has one.
     if (host != nullptr) host->setTickRate(std::max(1, gaFrameRate));
+}
+
+void CRunApp::stepApplication() {
+    if (!playApplication(false)) endApplication();
+}
+
+bool CRunApp::playApplication(bool bOnlyRestartApp) {
+    int starts = 0;
+    bool go = true;
+    while (go && !quit) {
+        switch (appRunningState) {
+        case SL_RESTART:
+            initGlobal();
+            nextFrame = startFrame;
+            appRunningState = SL_STARTFRAME;
+            killGlobalData();
+            if (bOnlyRestartApp || starts >= MAX_FRAME_STARTS_PER_TICK) {
+                go = false;
+                break;
+            }
+            startTheFrame();
+            ++starts;
+            break;
+        case SL_STARTFRAME:
+            if (starts >= MAX_FRAME_STARTS_PER_TICK) {
+                go = false;
+                break;
+            }
+            startTheFrame();
+            ++starts;
+            break;
+        case SL_FRAMELOOP:
+            if (loopFrame())
+                go = false;
+            else
+                endFrame();
+            break;
+        case SL_ENDFRAME:
+            endFrame();
+            break;
+        default:
+            go = false;
+            break;
+        }
+    }
+    return appRunningState != SL_QUIT;
+}
+
+void CRunApp::startTheFrame() {
+    // The restart step and the exit codes lead only to existing frames; a
+    // game without frames has nothing to play.
+    if (nextFrame < 0 || nextFrame >= gaNbFrames) {
+        appRunningState = SL_QUIT;
+        return;
+    }
+    if (nextFrame != currentFrame || !frame) {
+        auto loaded = std::make_unique<CRunFrame>(this);
+        loaded->loadFullFrame(nextFrame);
+        run.reset();
+        frame = std::move(loaded);
+    }
+    currentFrame = nextFrame;
+    frame->leX = frame->leY = 0;
+    frame->leLastScrlX = frame->leLastScrlY = 0;
+    frame->rhOK = false;
+    frame->levelQuit = 0;
+
+    initScreenZoom();
+
+    if (isRoot() && mainSprite != nullptr) {
+        if (!mainDrawing_) {
+            mainDrawing_ = std::make_unique<host::Shape>();
+            mainSprite->addChildAt(mainDrawing_.get(), 0);
+        }
+        mainDrawing_->graphics.clear();
+        mainDrawing_->graphics.fillRect(0, 0, gaCxWin, gaCyWin,
+                                        static_cast<uint32_t>(gaBorderColour) & 0xFFFFFF);
+        const size_t index = static_cast<size_t>(currentFrame);
+        setEffect(frameEffects[index], frameEffectParams[index]);
+    }
+
+    computeOffsets();
+    for (const auto& layer : frame->layers)
+        layer->createPlanes(xOffset, yOffset);
+    planeControls = std::make_unique<host::Container>();
+    planeControls->x = xOffset;
+    planeControls->y = yOffset;
+    if (mainSprite != nullptr) mainSprite->addChild(planeControls.get());
+
+    flushKeyboard();
+
+    run = std::make_unique<CRun>(this, frame.get());
+    run->initRunLoop(false);
+    frame->rhPtr = run.get();
+    appRunningState = SL_FRAMELOOP;
+    if (onFrameStarted) onFrameStarted(*run);
+}
+
+// The root centres the frame's visible area in its window.
+void CRunApp::computeOffsets() {
+    if (!isRoot() || !frame) {
+        xOffset = yOffset = 0;
+        return;
+    }
+    xOffset = static_cast<int>(gaCxWin / 2.0 - frame->leEditWinWidth / 2.0);
+    yOffset = static_cast<int>(gaCyWin / 2.0 - frame->leEditWinHeight / 2.0);
+}
+
+bool CRunApp::loopFrame() {
+    if (frame->levelQuit == 0) frame->levelQuit = run->doRunLoop();
+    return frame->levelQuit == 0;
+}
+
+void CRunApp::endFrame() {
+    const int r = run->killRunLoop(frame->levelQuit, false);
+
+    if ((gaNewFlags & GANF_RUNFRAME) != 0) {
+        appRunningState = SL_QUIT;
+    } else {
+        switch (CServices::LOWORD(r)) {
+        case CRun::LOOPEXIT_NEXTLEVEL:
+            nextFrame = currentFrame + 1;
+            appRunningState = SL_STARTFRAME;
+            break;
+        case CRun::LOOPEXIT_PREVLEVEL:
+            nextFrame = std::max(0, currentFrame - 1);
+            appRunningState = SL_STARTFRAME;
+            break;
+        case CRun::LOOPEXIT_GOTOLEVEL: {
+            appRunningState = SL_STARTFRAME;
+            const int h = CServices::HIWORD(r);
+            if ((h & 0x8000) != 0) {
+                // A frame index, clamped to the existing frames.
+                nextFrame = h & 0x7FFF;
+                if (nextFrame > gaNbFrames - 1) nextFrame = gaNbFrames - 1;
+                if (nextFrame < 0) nextFrame = 0;
+            } else if (h < frameMaxHandle) {
+                nextFrame = frameHandleToIndex[static_cast<size_t>(h)];
+                if (nextFrame == -1) nextFrame = currentFrame + 1;
+            } else {
+                nextFrame = currentFrame + 1;
+            }
+            break;
+        }
+        case CRun::LOOPEXIT_NEWGAME:
+            appRunningState = SL_RESTART;
+            nextFrame = startFrame;
+            break;
+        default:
+            appRunningState = SL_QUIT;
+            break;
+        }
+    }
+    if (appRunningState == SL_STARTFRAME && (nextFrame < 0 || nextFrame >= gaNbFrames))
+        appRunningState = SL_QUIT;
+
+    flushKeyboard();
+    planeControls.reset();
+
+    if (appRunningState != SL_STARTFRAME || nextFrame != currentFrame) {
+        for (const auto& layer : frame->layers)
+            layer->deletePlanes();
+        run.reset();
+        frame.reset();
+        currentFrame = -1;
+    }
+}
+
+void CRunApp::endApplication() {
+    if (isRoot() && host != nullptr && tickSubscribed_) {
+        tickSubscribed_ = false;
+        host->setTickHandler(nullptr);
+    }
+    // The sound player stops its sounds here once it plays any.
+    if (file) file->close();
+}
+
+int CRunApp::HCellToNCell(int handle) const {
+    if (frameHandleToIndex.empty() || handle < 0 || handle >= frameMaxHandle) return -1;
+    return frameHandleToIndex[static_cast<size_t>(handle)];
+}
+
+// ---------------------------------------------------------------------------
+// Display
+
+void CRunApp::resetLayers() {
+    computeOffsets();
+    if (frame)
+        for (const auto& layer : frame->layers)
+            layer->resetPlanes(xOffset, yOffset);
+    if (planeControls) {
+        planeControls->x = xOffset;
+        planeControls->y = yOffset;
+    }
+}
+
+void CRunApp::setEffect(int32_t newEffect, int32_t newEffectParam) {
+    effect = newEffect;
+    effectParam = newEffectParam;
+    if (mainSprite != nullptr) InkEffect::from(effect, effectParam).applyTo(*mainSprite);
+}
+
+void CRunApp::setTransparency(double factor) {
+    if (mainSprite != nullptr) mainSprite->alpha = factor * alpha;
+}
+
+void CRunApp::initScreenZoom() {
+    bZoom = false;
+    scAngle = 0;
+    scScale = scScaleX = scScaleY = 1;
+    scXSpot = scXDest = gaCxWin / 2;
+    scYSpot = scYDest = gaCyWin / 2;
+}
+
+void CRunApp::showCursor(int count) {
+    cursorCount = count;
+    if (host != nullptr) host->showPointer(count >= 0);
+}
+
+// ---------------------------------------------------------------------------
+// Game-wide values
+
+void CRunApp::initGlobal() {
+    const bool child = parentApp != nullptr;
+    auto initial = [](int32_t complement) {
+        auto table = std::make_unique<std::array<int32_t, MAX_PLAYER>>();
+        table->fill(static_cast<int32_t>(~static_cast<uint32_t>(complement)));
+        return table;
+    };
+    lives = child && (parentOptions & ZUBF_SHARE_LIVES) != 0 ? nullptr : initial(gaLivesInit);
+    scores = child && (parentOptions & ZUBF_SHARE_SCORES) != 0 ? nullptr : initial(gaScoreInit);
+    playerNames.fill(u"");
+
+    const bool shareValues = child && (parentOptions & ZUBF_SHARE_GLOBALVALUES) != 0;
+    gValues.reset();
+    gStrings.reset();
+    if (!shareValues) {
+        // Every initial value is an integer, whatever its stored type.
+        gValues = std::make_unique<std::deque<CValue>>();
+        for (int32_t v : globalValuesInit)
+            gValues->emplace_back(v);
+    }
+    tempGValue = CValue(0);
+    if (!shareValues) gStrings = std::make_unique<std::vector<std::u16string>>(globalStringsInit);
+}
+
+void CRunApp::killGlobalData() {
+    // The saved data of global objects is dropped here once objects carry
+    // data between frames.
+}
+
+std::deque<CValue>* CRunApp::getGlobalValues() {
+    for (CRunApp* app = this; app != nullptr; app = app->parentApp)
+        if (app->gValues) return app->gValues.get();
+    return nullptr;
+}
+
+std::vector<std::u16string>* CRunApp::getGlobalStrings() {
+    for (CRunApp* app = this; app != nullptr; app = app->parentApp)
+        if (app->gStrings) return app->gStrings.get();
+    return nullptr;
+}
+
+std::array<int32_t, CRunApp::MAX_PLAYER>* CRunApp::getLives() {
+    for (CRunApp* app = this; app != nullptr; app = app->parentApp)
+        if (app->lives) return app->lives.get();
+    return nullptr;
+}
+
+std::array<int32_t, CRunApp::MAX_PLAYER>* CRunApp::getScores() {
+    for (CRunApp* app = this; app != nullptr; app = app->parentApp)
+        if (app->scores) return app->scores.get();
+    return nullptr;
+}
+
+std::deque<CValue>* CRunApp::checkGlobalValue(int i) {
+    std::deque<CValue>* values = getGlobalValues();
+    if (values == nullptr || i < 0 || i > MAX_GLOBAL_INDEX) return nullptr;
+    while (static_cast<int>(values->size()) <= i)
+        values->emplace_back(0);
+    return values;
+}
+
+std::vector<std::u16string>* CRunApp::checkGlobalString(int i) {
+    std::vector<std::u16string>* strings = getGlobalStrings();
+    if (strings == nullptr || i < 0 || i > MAX_GLOBAL_INDEX) return nullptr;
+    if (static_cast<int>(strings->size()) <= i) strings->resize(static_cast<size_t>(i) + 1);
+    return strings;
+}
+
+CValue& CRunApp::getGlobalValueAt(int i) {
+    std::deque<CValue>* values = checkGlobalValue(i);
+    return values ? (*values)[static_cast<size_t>(i)] : tempGValue;
+}
+
+void CRunApp::setGlobalValueAt(int i, const CValue& value) {
+    if (std::deque<CValue>* values = checkGlobalValue(i)) (*values)[static_cast<size_t>(i)].forceValue(value);
+}
+
+void CRunApp::setGlobalValueIntAt(int i, int32_t value) {
+    if (std::deque<CValue>* values = checkGlobalValue(i)) (*values)[static_cast<size_t>(i)].forceInt(value);
+}
+
+void CRunApp::setGlobalValueDoubleAt(int i, double value) {
+    if (std::deque<CValue>* values = checkGlobalValue(i))
+        (*values)[static_cast<size_t>(i)].forceDouble(value);
+}
+
+std::u16string CRunApp::getGlobalStringAt(int i) {
+    std::vector<std::u16string>* strings = checkGlobalString(i);
+    return strings ? (*strings)[static_cast<size_t>(i)] : std::u16string();
+}
+
+void CRunApp::setGlobalStringAt(int i, std::u16string_view s) {
+    if (std::vector<std::u16string>* strings = checkGlobalString(i))
+        (*strings)[static_cast<size_t>(i)] = std::u16string(s);
+}
+
+int CRunApp::getNGlobalValues() const {
+    return gValues ? static_cast<int>(gValues->size()) : 0;
+}
+
+int CRunApp::getNGlobalStrings() const {
+    return gStrings ? static_cast<int>(gStrings->size()) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Key buffer
+
+bool CRunApp::getKeyState(int code) const {
+    return code >= 0 && code < MAX_VK && keyBuffer[static_cast<size_t>(code)] != 0;
+}
+
+void CRunApp::flushKeyboard() {
+    keyBuffer.fill(0);
+    keyNew = false;
 }

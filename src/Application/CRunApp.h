@@ -7,26 +7,34 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Application/CEmbeddedFile.h"
+#include "Application/CRunFrame.h"
 #include "Application/CSoundPlayer.h"
+#include "Application/CSysEvent.h"
 #include "Banks/CFontBank.h"
 #include "Banks/CImageBank.h"
 #include "Banks/CSoundBank.h"
+#include "Expressions/CValue.h"
 #include "Extensions/CExtLoader.h"
 #include "OI/COIList.h"
+#include "RunLoop/CRun.h"
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
 
 namespace host {
 class Host;
 class Container;
+class Shape;
 } // namespace host
 
 class CRunApp {
@@ -89,6 +97,20 @@ public:
     static constexpr int RUNTIME_CM = 1;
     static constexpr int BUILDFLAG_TEST = 128;
 
+    // Options of the sub-application object that runs this application:
+    // the game-wide tables it shares with its parent.
+    static constexpr int ZUBF_SHARE_GLOBALVALUES = 1;
+    static constexpr int ZUBF_SHARE_LIVES = 2;
+    static constexpr int ZUBF_SHARE_SCORES = 4;
+
+    // Global value and string indices run from 0 to this.
+    static constexpr int MAX_GLOBAL_INDEX = 1000;
+
+    // Frames that end in their first loop follow one another within a tick;
+    // past this many starts the rest waits for the next tick, so a cycle of
+    // such frames cannot hold the host.
+    static constexpr int MAX_FRAME_STARTS_PER_TICK = 64;
+
     // Smallest frame chunk: its header and a sub-chunk end marker.
     static constexpr size_t MIN_FRAME_CHUNK = 16;
 
@@ -105,7 +127,56 @@ public:
     // Parses the data file. Raises DataError (EndOfDataError when the data
     // runs out) for a damaged file.
     void load();
+
+    // The frame state machine. startApplication is called once after load;
+    // every host tick of the root calls stepApplication. A damaged frame
+    // raises DataError out of stepApplication and playApplication.
     void startApplication();
+    void stepApplication();
+    // bOnlyRestartApp: stop after the restart step (a sub-application's
+    // first call). False once the application has quit.
+    bool playApplication(bool bOnlyRestartApp);
+    void startTheFrame();
+    // True while the frame goes on.
+    bool loopFrame();
+    void endFrame();
+    void endApplication();
+
+    // The frame index of a frame handle; -1 for a handle without a frame.
+    int HCellToNCell(int handle) const;
+
+    // Display of the application's container.
+    void resetLayers();
+    void setEffect(int32_t newEffect, int32_t newEffectParam);
+    void setTransparency(double factor);
+    void initScreenZoom();
+    void showCursor(int count);
+
+    // Game-wide values, made at every new game.
+    void initGlobal();
+    void killGlobalData();
+    // The tables this application uses: its own or the nearest ancestor's.
+    std::deque<CValue>* getGlobalValues();
+    std::vector<std::u16string>* getGlobalStrings();
+    std::array<int32_t, MAX_PLAYER>* getLives();
+    std::array<int32_t, MAX_PLAYER>* getScores();
+    // The list holding index i, grown to reach it; null outside 0 to 1000.
+    std::deque<CValue>* checkGlobalValue(int i);
+    std::vector<std::u16string>* checkGlobalString(int i);
+    // The live value, which callers may change in place; tempGValue outside
+    // 0 to 1000.
+    CValue& getGlobalValueAt(int i);
+    void setGlobalValueAt(int i, const CValue& value);
+    void setGlobalValueIntAt(int i, int32_t value);
+    void setGlobalValueDoubleAt(int i, double value);
+    std::u16string getGlobalStringAt(int i);
+    void setGlobalStringAt(int i, std::u16string_view s);
+    int getNGlobalValues() const;
+    int getNGlobalStrings() const;
+
+    // Key buffer.
+    bool getKeyState(int code) const;
+    void flushKeyboard();
 
     // One chunk body each, at the file's position.
     void loadAppHeader(CFile& f);
@@ -131,6 +202,53 @@ public:
     int currentFrame = -2;
     int nextFrame = 0;
     int startFrame = 0;
+    bool quit = false;
+    int appRunFlags = 0;
+
+    // The frame being played and its run header; null between frames.
+    std::unique_ptr<CRunFrame> frame;
+    std::unique_ptr<CRun> run;
+    // The frame's control plane, above every layer plane.
+    std::unique_ptr<host::Container> planeControls;
+    // Top-left corner of the frame's visible area inside mainSprite.
+    int xOffset = 0;
+    int yOffset = 0;
+    // The current display effect of mainSprite.
+    int32_t effect = 0;
+    int32_t effectParam = 0;
+    int cursorCount = 0;
+    int alpha = 0;
+    bool bShiftFrameNumber = false;
+    // Screen zoom, reset at every frame start.
+    bool bZoom = false;
+    double scAngle = 0;
+    double scScale = 1;
+    double scScaleX = 1;
+    double scScaleY = 1;
+    int scXSpot = 0;
+    int scYSpot = 0;
+    int scXDest = 0;
+    int scYDest = 0;
+
+    // Called at the end of every frame start with the new run header; tests
+    // use it to end a frame in its first loop. Unset in the program.
+    std::function<void(CRun&)> onFrameStarted;
+
+    // Input buffers.
+    std::array<uint8_t, MAX_VK> keyBuffer{};
+    bool keyNew = false;
+    std::vector<std::unique_ptr<CSysEvent>> sysEvents;
+    int xMouseOffset = 0;
+    int yMouseOffset = 0;
+
+    // Game-wide values; a table is null when this application shares its
+    // parent's.
+    std::unique_ptr<std::deque<CValue>> gValues;
+    std::unique_ptr<std::vector<std::u16string>> gStrings;
+    CValue tempGValue;
+    std::unique_ptr<std::array<int32_t, MAX_PLAYER>> lives;
+    std::unique_ptr<std::array<int32_t, MAX_PLAYER>> scores;
+    std::array<std::u16string, MAX_PLAYER> playerNames;
 
     // The reader over qdm, shared by every loader of this application.
     std::unique_ptr<CFile> file;
@@ -195,6 +313,11 @@ public:
 private:
     void readChunks(CFile& f);
     void loadFrame(CFile& f);
+    bool isRoot() const { return parentApp == nullptr && !bPreloader; }
+    void computeOffsets();
 
     std::unique_ptr<host::Container> ownMainSprite_;
+    // mainSprite's own drawing (the window's border colour), its child 0.
+    std::unique_ptr<host::Shape> mainDrawing_;
+    bool tickSubscribed_ = false;
 };

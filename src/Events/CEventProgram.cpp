@@ -6,7 +6,9 @@
 
 #include "Banks/IEnum.h"
 #include "Events/RecordBounds.h"
+#include "OI/COI.h"
 #include "Params/PARAM_SAMPLE.h"
+#include "RunLoop/CRun.h"
 #include "Services/CFile.h"
 #include "Services/DataError.h"
 
@@ -102,3 +104,42 @@ void CEventProgram::enumSounds(IEnum& soundBank) const {
         }
     }
 }
+
+void CEventProgram::prepareProgram() {}
+
+void CEventProgram::assemblePrograms(CRun* run) {
+    rhPtr = run;
+    bReady = true;
+}
+
+void CEventProgram::HandleKeyRepeat() {
+    if (rhPtr == nullptr) return;
+    // Condition -1 of the keyboard: repeat while a key is pressed.
+    constexpr int keyRepeat =
+        static_cast<int>((static_cast<uint32_t>(-1) << 16) | (COI::OBJ_KEYBOARD & 0xFFFF));
+    for (const auto& line : events) {
+        if (!line) continue;
+        const int nCond = std::min(line->evgNCond, static_cast<int>(line->evgEvents.size()));
+        for (int i = 0; i < nCond; ++i) {
+            const auto& cnd = line->evgEvents[static_cast<size_t>(i)];
+            if (cnd && cnd->evtCode == keyRepeat) {
+                line->evgInhibit = rhPtr->rhLoopCount;
+                break;
+            }
+        }
+    }
+}
+
+void CEventProgram::unBranchPrograms() {
+    bReady = false;
+}
+
+void CEventProgram::compute_TimerEvents() {}
+
+void CEventProgram::handle_TimerEvents() {}
+
+void CEventProgram::handle_PushedEvents() {}
+
+void CEventProgram::handle_GlobalEvents(int /*code*/) {}
+
+void CEventProgram::computeEventList(int /*list*/, CObject* /*object*/) {}

@@ -15,6 +15,7 @@
 
 class CFile;
 class CObject;
+class CRun;
 class IEnum;
 
 class CEventProgram {
@@ -38,6 +39,23 @@ public:
     // line, in line order, to the sound bank.
     void enumSounds(IEnum& soundBank) const;
 
+    // What the frame runner calls at every frame start and in every game
+    // loop. The dispatch lists are not built yet: the lines load and stay,
+    // but none of them runs.
+    void prepareProgram();
+    // Attaches the run and marks the program ready.
+    void assemblePrograms(CRun* run);
+    // Lines holding the repeat-while-key-pressed condition start inhibited
+    // for the run's current loop.
+    void HandleKeyRepeat();
+    void unBranchPrograms();
+    void compute_TimerEvents();
+    void handle_TimerEvents();
+    void handle_PushedEvents();
+    // code: (number << 16) | (kind & 0xFFFF) of a system type.
+    void handle_GlobalEvents(int code);
+    void computeEventList(int list, CObject* object);
+
     // Loaded from the block's header.
     int maxObjects = 0; // object slots of the frame; at least 300 once loaded
     int maxOi = 0;
@@ -53,6 +71,8 @@ public:
     bool rhEventAlways = false;
     bool complexOnLoop = false;
     bool bReady = false;
+    // The run the program is assembled for; null before.
+    CRun* rhPtr = nullptr;
 
     // The event being handled, set by whoever raises it.
     int rhCurCode = 0;

@@ -1,0 +1,3 @@
+#include "Application/CSysEvent.h"
+
+void CSysEvent::execute(CRun* /*run*/) {}

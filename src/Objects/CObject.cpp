@@ -1,0 +1,4 @@
+#include "Objects/CObject.h"
+
+CObject::CObject() = default;
+CObject::~CObject() = default;

@@ -1,0 +1,548 @@
+#include "RunLoop/CRun.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Application/CRunApp.h"
+#include "Application/CRunFrame.h"
+#include "Application/CSysEvent.h"
+#include "Events/CEventProgram.h"
+#include "Extensions/CRunExtension.h"
+#include "Frame/CLO.h"
+#include "Frame/CLOList.h"
+#include "Frame/CLayer.h"
+#include "Host/Host.h"
+#include "OI/COI.h"
+#include "OI/COIList.h"
+#include "Objects/CObject.h"
+
+namespace {
+
+// Integer fields of the run header wrap at 32 bits.
+int32_t wrap(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
+
+// OEFLAG_MOVEMENTS, OEFLAG_ANIMATIONS and OEFLAG_SPRITES of the definition:
+// the objects redrawn from their common record.
+constexpr int OEFLAGS_REDRAWN = 16 | 32 | 512;
+
+} // namespace
+
+CRun::CRun(CRunApp* app, CRunFrame* frame) : rhApp(app), rhFrame(frame) {}
+
+CRun::~CRun() = default;
+
+int64_t CRun::hostClock() const {
+    // A sub-application reads the clock of the application that has a host.
+    for (const CRunApp* app = rhApp; app != nullptr; app = app->parentApp)
+        if (app->host != nullptr) return app->host->timeMs();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up and tear-down
+
+void CRun::initRunLoop(bool bFade) {
+    allocRunHeader();
+    if (bFade) rhGameFlags |= GAMEFLAGS_FIRSTLOOPFADEIN;
+    initAsmLoop();
+    y_InitLevel();
+    prepareFrame();
+    drawLevel();
+    hideShowLayers();
+    createFrameObjects();
+    loadGlobalObjectsData();
+    rhEvtProg->prepareProgram();
+    rhEvtProg->assemblePrograms(this);
+    captureMouse();
+    rhQuitParam = 0;
+    f_InitLoop();
+    rhEvtProg->HandleKeyRepeat();
+    rh2PauseTimer = 0;
+    rhTimerOld = hostClock();
+}
+
+void CRun::allocRunHeader() {
+    // A frame without an event block has no slot count; it still gets the
+    // floor, so no slot lookup can fall outside the list.
+    const int maxObjects = std::max(rhFrame->maxObjects, CEventProgram::MIN_OBJECTS);
+    rhObjectList.assign(static_cast<size_t>(maxObjects), nullptr);
+    rhEvtProg = rhFrame->evtProg.get();
+
+    rhMaxOI = 0;
+    for (const auto& oi : rhApp->OIList->ois)
+        if ((oi->oiFlags & COI::OILF_CURFRAME) != 0 && oi->oiType >= COI::OBJ_SPR) ++rhMaxOI;
+
+    rh3Graine =
+        rhFrame->m_wRandomSeed == -1 ? static_cast<int32_t>(hostClock() & 0xFFFF) : rhFrame->m_wRandomSeed;
+
+    rhDestroyList.assign(static_cast<size_t>(maxObjects / 32 + 1), 0);
+    rhMaxObjects = maxObjects;
+    rhNPlayers = rhEvtProg->nPlayers;
+
+    rhWindowX = rhFrame->leX;
+    rhWindowY = rhFrame->leY;
+    rhLevelSx = rhFrame->leVirtualRect.right == -1 ? UNBOUNDED_LEVEL : rhFrame->leVirtualRect.right;
+    rhLevelSy = rhFrame->leVirtualRect.bottom == -1 ? UNBOUNDED_LEVEL : rhFrame->leVirtualRect.bottom;
+
+    rhNObjects = 0;
+    rhQuit = 0;
+    rhQuitBis = 0;
+    rhGameFlags &= GAMEFLAGS_PLAY;
+    rhGameFlags |= GAMEFLAGS_LIMITEDSCROLL | GAMEFLAGS_REALGAME;
+    rhWheelCount = -1;
+
+    rh4Results.assign(MAX_INTERMEDIATERESULTS, CValue(0));
+    rh4Operators.assign(MAX_INTERMEDIATERESULTS, nullptr);
+    rh4OpeNull = std::make_unique<CExp>();
+
+    rhPlayer = {};
+    rh2OldPlayer = {};
+    rh2NewPlayer = {};
+    rh2InputMask = {};
+
+    rhEvtProg->rh2CurrentClick = -1;
+    rh4MvtTimerCoef = 0;
+    rhFrame->rhOK = true;
+}
+
+int CRun::prepareFrame() {
+    rhGameFlags |= GAMEFLAGS_LOADONCALL | GAMEFLAGS_INITIALISING;
+    rh2CreationCount = 0;
+
+    rhOiList.clear();
+    rhOiList.reserve(static_cast<size_t>(rhMaxOI));
+    for (const auto& oi : rhApp->OIList->ois) {
+        if ((oi->oiFlags & COI::OILF_CURFRAME) == 0 || oi->oiType < COI::OBJ_SPR) continue;
+        auto info = std::make_unique<CObjInfo>();
+        info->copyData(*oi);
+        info->oilHFII = -1;
+        if ((oi->oiType == COI::OBJ_TEXT || oi->oiType == COI::OBJ_QUEST) && rhFrame->LOList) {
+            CLOList& los = *rhFrame->LOList;
+            for (CLO* lo = los.first_LevObj(); lo != nullptr; lo = los.next_LevObj()) {
+                if (lo->loOiHandle == oi->oiHandle) {
+                    info->oilHFII = lo->loHandle;
+                    break;
+                }
+            }
+        }
+        rhOiList.push_back(std::move(info));
+    }
+    // The mouse-steered movements (rhMouseUsed) are found in the definitions'
+    // movement lists, which are read with the definitions' records.
+
+    for (const auto& layer : rhFrame->layers)
+        layer->nZOrderMax = 1;
+    return 0;
+}
+
+void CRun::initAsmLoop() {
+    std::fill(rhObjectList.begin(), rhObjectList.end(), nullptr);
+}
+
+void CRun::f_InitLoop() {
+    rhTimerOld = hostClock();
+    rhTimer = 0;
+    rhLoopCount = 0;
+    rhQuit = 0;
+    rhQuitBis = 0;
+
+    rhDestroyPos = 0;
+    std::fill(rhDestroyList.begin(), rhDestroyList.end(), 0);
+
+    rh3WindowSx = rhFrame->leEditWinWidth;
+    rh3WindowSy = rhFrame->leEditWinHeight;
+
+    rh3XMinimumKill = -GAME_XBORDER;
+    rh3YMinimumKill = -GAME_YBORDER;
+    rh3XMaximumKill = wrap(int64_t{rhLevelSx} + GAME_XBORDER);
+    rh3YMaximumKill = wrap(int64_t{rhLevelSy} + GAME_YBORDER);
+
+    rh3DisplayX = rhWindowX;
+    rh3XMinimum = rhWindowX - COLMASK_XMARGIN;
+    if (rh3XMinimum < 0) rh3XMinimum = rh3XMinimumKill;
+    rh3DisplayY = rhWindowY;
+    rh3YMinimum = rhWindowY - COLMASK_YMARGIN;
+    if (rh3YMinimum < 0) rh3YMinimum = rh3YMinimumKill;
+
+    const int64_t xMax = int64_t{rhWindowX} + rh3WindowSx + COLMASK_XMARGIN;
+    rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : wrap(xMax);
+    const int64_t yMax = int64_t{rhWindowY} + rh3WindowSy + COLMASK_YMARGIN;
+    rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : wrap(yMax);
+
+    rh3Scrolling = 0;
+    rh4EventCount = 0;
+    rh4TimeOut = 0;
+    rh2PauseCompteur = 0;
+
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        rhPlayer[p] = 0;
+        rh2OldPlayer[p] = 0;
+        rh2InputMask[p] = 255;
+    }
+    rh2MouseKeys = 0;
+
+    rhEvtProg->rh2ActionEndRoutine = false;
+    rhEvtProg->rh4CheckDoneInstart = false;
+    rh4PauseKey = 0;
+
+    bodiesCreated = false;
+    rh4PhysicsSearched = false;
+    rh4TimerEvents.reset();
+}
+
+int CRun::killRunLoop(int quit, bool bLeaveSamples) {
+    if (quit > LOOPEXIT_QUIT) quit = LOOPEXIT_ENDGAME;
+    const int quitParam = rhQuitParam;
+
+    saveGlobalObjectsData();
+    killFrameObjects();
+    y_KillLevel(bLeaveSamples);
+    rhEvtProg->unBranchPrograms();
+    freeMouse();
+    freeRunHeader();
+    resetFrameLayers(-1, true);
+
+    return static_cast<int32_t>((static_cast<uint32_t>(quitParam) << 16) |
+                                (static_cast<uint32_t>(quit) & 0xFFFF));
+}
+
+void CRun::freeRunHeader() {
+    rhFrame->rhOK = false;
+    rhObjectList.clear();
+    rhOiList.clear();
+    rhDestroyList.clear();
+    rh4Results.clear();
+    rh4Operators.clear();
+    rh4OpeNull.reset();
+}
+
+void CRun::updateFrameDimensions(int width, int height) {
+    if (width > 0) {
+        rhLevelSx = rh3WindowSx = width;
+        rh3XMaximumKill = wrap(int64_t{width} + GAME_XBORDER);
+        const int64_t xMax = int64_t{rhWindowX} + width + COLMASK_XMARGIN;
+        rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : wrap(xMax);
+    }
+    if (height > 0) {
+        rhLevelSy = rh3WindowSy = height;
+        rh3YMaximumKill = wrap(int64_t{height} + GAME_YBORDER);
+        const int64_t yMax = int64_t{rhWindowY} + height + COLMASK_YMARGIN;
+        rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : wrap(yMax);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The loop
+
+int CRun::doRunLoop() {
+    if (rh2PauseCompteur > 0) {
+        if (rhQuit == LOOPEXIT_PAUSEGAME) {
+            const bool keyed =
+                rh4PauseKey < 0 || (rh4PauseKey < CRunApp::MAX_VK && rhApp->getKeyState(rh4PauseKey));
+            if (rhApp->keyNew && keyed) {
+                resume();
+                rhQuit = 0;
+            }
+            rhApp->keyNew = false;
+        }
+        // The question object reads its answer here once it exists.
+        return 0;
+    }
+
+    rhApp->appRunFlags |= CRunApp::ARF_INGAMELOOP;
+    const int quit = f_GameLoop();
+    rhApp->appRunFlags &= ~CRunApp::ARF_INGAMELOOP;
+
+    if (!rhApp->sysEvents.empty()) {
+        // By index: an event may queue another, which then runs too.
+        for (size_t i = 0; i < rhApp->sysEvents.size(); ++i)
+            rhApp->sysEvents[i]->execute(this);
+        rhApp->sysEvents.clear();
+    }
+
+    switch (quit) {
+    case 0:
+        return 0;
+    case LOOPEXIT_PAUSEGAME:
+        pause();
+        rhApp->keyNew = false;
+        return 0;
+    case LOOPEXIT_RESTART:
+        inPlaceRestart();
+        rhQuitParam = 0;
+        return 0;
+    case LOOPEXIT_QUIT:
+    case LOOPEXIT_ENDGAME:
+        rhEvtProg->handle_GlobalEvents(EVENT_ENDOFAPPLICATION);
+        return quit;
+    default:
+        return quit;
+    }
+}
+
+int CRun::f_GameLoop() {
+    if (rhFrame == nullptr || rh2PauseCompteur != 0) return 0;
+
+    // Clock.
+    const int32_t t = wrap(hostClock() - rhTimerOld);
+    const int32_t delta = wrap(int64_t{t} - rhTimer);
+    rhTimer = t;
+    rhTimerDelta = delta;
+    rh4TimeOut = wrap(int64_t{rh4TimeOut} + delta);
+    rhLoopCount = wrap(int64_t{rhLoopCount} + 1);
+    rh4MvtTimerCoef = static_cast<double>(delta) * rhFrame->m_dwMvtTimerBase / 1000.0;
+
+    // Players' keys and the pointer are read here once player input exists.
+
+    // Every object in slot order; one created above the current slot during
+    // the walk is handled in the same walk.
+    if (rhNObjects != 0) {
+        const int slots = static_cast<int>(rhObjectList.size());
+        int remaining = rhNObjects;
+        int slot = 0;
+        do {
+            rh4ObjectAddCreate = 0;
+            while (slot < slots && rhObjectList[static_cast<size_t>(slot)] == nullptr)
+                ++slot;
+            if (slot >= slots) break;
+            CObject* object = rhObjectList[static_cast<size_t>(slot)];
+            object->hoPrevNoRepeat = std::move(object->hoBaseNoRepeat);
+            if (object->hoCallRoutine) {
+                rh4ObjectCurCreate = slot;
+                object->handle();
+            }
+            remaining += rh4ObjectAddCreate;
+            ++slot;
+            --remaining;
+        } while (remaining > 0);
+    }
+
+    rh3CollisionCount = wrap(int64_t{rh3CollisionCount} + 1);
+
+    rhEvtProg->compute_TimerEvents();
+    rhEvtProg->handle_TimerEvents();
+    if (rhEvtProg->rhEventAlways && (rhGameFlags & GAMEFLAGS_FIRSTLOOPFADEIN) == 0)
+        rhEvtProg->computeEventList(0, nullptr);
+    rhEvtProg->handle_PushedEvents();
+
+    eoglList_call();
+    destroy_List();
+
+    doScroll();
+    modif_ChangedObjects();
+
+    rhEvtProg->rh2CurrentClick = -1;
+    rh4EventCount = wrap(int64_t{rh4EventCount} + 1);
+
+    // The collection hint of the root application: a native program has no
+    // collector to hint, so only its rhythm is kept.
+    if (rhApp->host != nullptr && rhLoopCount - nLoopGC >= static_cast<int>(rhApp->host->tickRate() * 1.51))
+        nLoopGC = rhLoopCount;
+
+    if (rhQuit == 0) return rhQuitBis;
+    switch (rhQuit) {
+    case LOOPEXIT_NEXTLEVEL:
+    case LOOPEXIT_PREVLEVEL:
+    case LOOPEXIT_ENDGAME:
+    case LOOPEXIT_GOTOLEVEL:
+    case LOOPEXIT_QUIT:
+    case LOOPEXIT_NEWGAME:
+        rhEvtProg->handle_GlobalEvents(EVENT_ENDOFFRAME);
+        break;
+    default:
+        break;
+    }
+    return rhQuit;
+}
+
+// Exit code 101: the frame starts again with the same run header and the
+// same loaded frame, without its end-of-frame event.
+void CRun::inPlaceRestart() {
+    f_StopSamples();
+    killFrameObjects();
+    y_KillLevel(false);
+    resetFrameLayers(-1, false);
+    rhEvtProg->unBranchPrograms();
+    freeMouse();
+    freeRunHeader();
+    rhFrame->leX = rhFrame->leLastScrlX = rh3DisplayX = 0;
+    rhFrame->leY = rhFrame->leLastScrlY = rh3DisplayY = 0;
+    rhApp->resetLayers();
+    allocRunHeader();
+    initAsmLoop();
+    y_InitLevel();
+    drawLevel();
+    prepareFrame();
+    createFrameObjects();
+    loadGlobalObjectsData();
+    rhEvtProg->prepareProgram();
+    rhEvtProg->assemblePrograms(this);
+    f_InitLoop();
+    rhEvtProg->HandleKeyRepeat();
+    captureMouse();
+}
+
+void CRun::pause() {
+    if (rh2PauseCompteur != 0) return;
+    rh2PauseCompteur = 1;
+    rh2PauseTimer = hostClock();
+    // The pointer shows during a pause whatever the cursor count says.
+    if (rhApp->host != nullptr) rhApp->host->showPointer(true);
+    rhApp->keyNew = false;
+}
+
+void CRun::resume() {
+    if (rh2PauseCompteur == 0) return;
+    rh2PauseCompteur = 0;
+    captureMouse();
+    rhApp->flushKeyboard();
+    rhTimerOld += hostClock() - rh2PauseTimer;
+    rh4PauseKey = 0;
+    rhEvtProg->handle_GlobalEvents(EVENT_ENDOFPAUSE);
+}
+
+// ---------------------------------------------------------------------------
+// Random numbers and directions
+
+int CRun::random(int n) {
+    rh3Graine = static_cast<int32_t>(static_cast<uint32_t>(rh3Graine) * 31415u + 1u);
+    const uint32_t product = (static_cast<uint32_t>(rh3Graine) & 0xFFFF) * static_cast<uint32_t>(n);
+    return static_cast<int>((product >> 16) & 0xFFFF);
+}
+
+int CRun::get_Direction(int dirMask) {
+    if (dirMask == 0 || dirMask == -1) return random(32);
+    const uint32_t mask = static_cast<uint32_t>(dirMask);
+    int count = 0;
+    int last = 0;
+    for (int d = 0; d < 32; ++d) {
+        if ((mask >> d) & 1) {
+            ++count;
+            last = d;
+        }
+    }
+    if (count == 1) return last;
+    int k = random(count);
+    for (int d = 0; d < 32; ++d)
+        if (((mask >> d) & 1) && --k < 0) return d;
+    return 0;
+}
+
+int CRun::getDir(CObject* object) const {
+    if (object->rom && object->rom->rmMovement) return object->rom->rmMovement->getDir();
+    return object->roc ? object->roc->rcDir : 0;
+}
+
+// ---------------------------------------------------------------------------
+// End-of-loop callbacks and redisplay
+
+void CRun::eoglList_addObject(CRunExtension* ext) {
+    if (!eoglList) eoglList = std::make_unique<std::vector<CRunExtension*>>();
+    if (std::find(eoglList->begin(), eoglList->end(), ext) == eoglList->end()) eoglList->push_back(ext);
+}
+
+void CRun::eoglList_call() {
+    if (!eoglList) return;
+    // A callback may ask again for the next loop.
+    std::vector<CRunExtension*> calls;
+    calls.swap(*eoglList);
+    for (CRunExtension* ext : calls)
+        ext->onEndOfGameLoop();
+}
+
+void CRun::modif_ChangedObjects() {
+    int remaining = rhNObjects;
+    for (size_t slot = 0; slot < rhObjectList.size() && remaining > 0; ++slot) {
+        CObject* object = rhObjectList[slot];
+        if (object == nullptr) continue;
+        --remaining;
+        if ((object->hoOEFlags & OEFLAGS_REDRAWN) != 0 && object->roc && object->roc->rcChanged) {
+            object->modif();
+            object->roc->rcChanged = false;
+        }
+    }
+}
+
+void CRun::f_StopSamples() {}
+
+// ---------------------------------------------------------------------------
+// Playfield
+
+void CRun::drawLevel() {
+    for (size_t i = 0; i < rhFrame->layers.size(); ++i) {
+        CLayer& layer = *rhFrame->layers[i];
+        if ((layer.dwOptions & CLayer::FLOPT_TOSHOW) != 0) layer.dwOptions |= CLayer::FLOPT_VISIBLE;
+        if (i == 0) {
+            int64_t width = rhFrame->leWidth;
+            int64_t height = rhFrame->leHeight;
+            if ((layer.dwOptions & CLayer::FLOPT_WRAP_HORZ) != 0) width *= 2;
+            if ((layer.dwOptions & CLayer::FLOPT_WRAP_VERT) != 0) height *= 2;
+            constexpr int64_t most = std::numeric_limits<int>::max();
+            layer.fillBack(static_cast<int>(std::clamp<int64_t>(width, 0, most)),
+                           static_cast<int>(std::clamp<int64_t>(height, 0, most)), rhFrame->leBackground);
+        }
+        // The layer's backdrops are drawn here once backdrop instances exist.
+    }
+}
+
+void CRun::resetFrameLayers(int nLayer, bool bDeleteFrame) {
+    for (size_t i = 0; i < rhFrame->layers.size(); ++i) {
+        if (nLayer != -1 && static_cast<size_t>(nLayer) != i) continue;
+        CLayer& layer = *rhFrame->layers[i];
+        layer.reset();
+        layer.deleteBackObjects();
+        if (bDeleteFrame) layer.deletePlanes();
+    }
+}
+
+void CRun::y_InitLevel() {
+    resetFrameLayers(-1, false);
+}
+
+void CRun::y_KillLevel(bool bLeaveSamples) {
+    if (bLeaveSamples) return;
+    // The sounds of the frame stop here (or carry over with
+    // GANF_SAMPLESOVERFRAMES) once the sound player plays them.
+}
+
+void CRun::hideShowLayers() {
+    for (const auto& layer : rhFrame->layers)
+        if ((layer->dwOptions & CLayer::FLOPT_TOHIDE) != 0) layer->hide();
+}
+
+// ---------------------------------------------------------------------------
+// Pointer
+
+void CRun::captureMouse() {
+    if (rhMouseUsed != 0) setCursorCount(-1);
+}
+
+void CRun::freeMouse() {
+    if (rhMouseUsed != 0) setCursorCount(0);
+}
+
+void CRun::setCursorCount(int count) {
+    rhApp->showCursor(count >= 0 ? 1 : -1);
+}
+
+// ---------------------------------------------------------------------------
+// Object life
+
+void CRun::createFrameObjects() {
+    rhGameFlags &= ~GAMEFLAGS_INITIALISING;
+}
+
+void CRun::killFrameObjects() {
+    std::fill(rhObjectList.begin(), rhObjectList.end(), nullptr);
+    rhNObjects = 0;
+}
+
+void CRun::destroy_List() {}
+
+void CRun::saveGlobalObjectsData() {}
+
+void CRun::loadGlobalObjectsData() {}
+
+void CRun::doScroll() {}

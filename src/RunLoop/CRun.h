@@ -1,0 +1,222 @@
+// The run header of the frame being played: object slots, the list of the
+// frame's object definitions, window and level geometry with the activity
+// and kill zones, the loop clock, the exit request, the players' input
+// state, the random seed and the expression stacks. The state machine makes
+// one per frame start, calls initRunLoop, then doRunLoop once per tick, and
+// killRunLoop when the frame ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Expressions/CExp.h"
+#include "Expressions/CValue.h"
+#include "RunLoop/CObjInfo.h"
+#include "RunLoop/TimerEvents.h"
+
+class CEventProgram;
+class CObject;
+class CRunApp;
+class CRunExtension;
+class CRunFrame;
+
+class CRun {
+public:
+    // Exit codes, the values of rhQuit.
+    static constexpr int LOOPEXIT_NEXTLEVEL = 1;
+    static constexpr int LOOPEXIT_PREVLEVEL = 2;
+    static constexpr int LOOPEXIT_GOTOLEVEL = 3;
+    static constexpr int LOOPEXIT_NEWGAME = 4;
+    static constexpr int LOOPEXIT_PAUSEGAME = 5;
+    static constexpr int LOOPEXIT_SAVEAPPLICATION = 6;
+    static constexpr int LOOPEXIT_LOADAPPLICATION = 7;
+    static constexpr int LOOPEXIT_SAVEFRAME = 8;
+    static constexpr int LOOPEXIT_LOADFRAME = 9;
+    static constexpr int LOOPEXIT_ENDGAME = -2;
+    static constexpr int LOOPEXIT_QUIT = 100;
+    static constexpr int LOOPEXIT_RESTART = 101;
+
+    static constexpr int GAMEFLAGS_VBLINDEP = 2;
+    static constexpr int GAMEFLAGS_LIMITEDSCROLL = 4;
+    static constexpr int GAMEFLAGS_FIRSTLOOPFADEIN = 16;
+    static constexpr int GAMEFLAGS_LOADONCALL = 32;
+    static constexpr int GAMEFLAGS_REALGAME = 64;
+    static constexpr int GAMEFLAGS_PLAY = 128;
+    static constexpr int GAMEFLAGS_INITIALISING = 512;
+
+    static constexpr int RH3SCROLLING_SCROLL = 1;
+    static constexpr int RH3SCROLLING_REDRAWLAYERS = 2;
+    static constexpr int RH3SCROLLING_REDRAWALL = 4;
+    static constexpr int RH3SCROLLING_REDRAWTOTALCOLMASK = 8;
+
+    static constexpr int COLMASK_XMARGIN = 64;
+    static constexpr int COLMASK_YMARGIN = 16;
+    static constexpr int GAME_XBORDER = 480;
+    static constexpr int GAME_YBORDER = 300;
+    // Level size standing for an unbounded (-1) virtual edge; it leaves room
+    // for the kill zone's margin within 32 bits.
+    static constexpr int UNBOUNDED_LEVEL = 0x7FFFF000;
+    // Creation position meaning: the level object's own position.
+    static constexpr int INTBAD = 0x7FFFFFFF;
+    static constexpr int MAX_INTERMEDIATERESULTS = 128;
+    static constexpr int MAX_PLAYERS = 4;
+
+    // Event codes (number << 16) | 0xFFFD of the frame and application,
+    // kind OBJ_GAME (-3).
+    static constexpr int EVENT_ENDOFFRAME = (-2 << 16) | 0xFFFD;
+    static constexpr int EVENT_ENDOFAPPLICATION = (-4 << 16) | 0xFFFD;
+    static constexpr int EVENT_ENDOFPAUSE = (-8 << 16) | 0xFFFD;
+
+    CRun(CRunApp* app, CRunFrame* frame);
+    ~CRun();
+    CRun(const CRun&) = delete;
+    CRun& operator=(const CRun&) = delete;
+
+    // Frame set-up and tear-down. killRunLoop answers the exit code in its
+    // low 16 bits (codes above 100 become -2) and rhQuitParam in its high 16.
+    void initRunLoop(bool bFade);
+    int killRunLoop(int quit, bool bLeaveSamples);
+    void allocRunHeader();
+    int prepareFrame();
+    void initAsmLoop();
+    void f_InitLoop();
+    void freeRunHeader();
+    void updateFrameDimensions(int width, int height);
+
+    // One tick of the frame: 0 while it goes on, else the code that ends it.
+    int doRunLoop();
+    // One game loop: the exit code requested during it, 0 for none.
+    int f_GameLoop();
+    void pause();
+    void resume();
+
+    // In [0, n - 1] for n from 1 to 65536; 0 for n = 0.
+    int random(int n);
+    // A direction 0 to 31 from a mask whose bit d stands for direction d.
+    int get_Direction(int dirMask);
+    int getDir(CObject* object) const;
+
+    void eoglList_addObject(CRunExtension* ext);
+    void eoglList_call();
+    void modif_ChangedObjects();
+    void f_StopSamples();
+
+    // Playfield: layers and the level's background.
+    void drawLevel();
+    void resetFrameLayers(int nLayer, bool bDeleteFrame);
+    void y_InitLevel();
+    void y_KillLevel(bool bLeaveSamples);
+    void hideShowLayers();
+
+    // Pointer.
+    void captureMouse();
+    void freeMouse();
+    void setCursorCount(int count);
+
+    // Object life. No object kind exists yet, so the frame's start objects
+    // and the global-object store are empty.
+    void createFrameObjects();
+    void killFrameObjects();
+    void destroy_List();
+    void saveGlobalObjectsData();
+    void loadGlobalObjectsData();
+    void doScroll();
+
+    // Links.
+    CRunApp* rhApp;
+    CRunFrame* rhFrame;
+    CEventProgram* rhEvtProg = nullptr;
+
+    // Objects and definitions. An empty slot holds null; slots do not own
+    // the objects.
+    std::vector<CObject*> rhObjectList;
+    int rhMaxObjects = 0;
+    int rhNObjects = 0;
+    std::vector<std::unique_ptr<CObjInfo>> rhOiList;
+    int rhMaxOI = 0;
+    std::vector<int32_t> rhDestroyList;
+    int rhDestroyPos = 0;
+    int rh2CreationCount = 0;
+    int rh4ObjectCurCreate = 0;
+    int rh4ObjectAddCreate = 0;
+    CObject* questionObjectOn = nullptr;
+    // Null until an extension asks for its end-of-loop call.
+    std::unique_ptr<std::vector<CRunExtension*>> eoglList;
+
+    // Window, level and zones, in level pixels.
+    int rhWindowX = 0;
+    int rhWindowY = 0;
+    int rhLevelSx = 0;
+    int rhLevelSy = 0;
+    int rh3WindowSx = 0;
+    int rh3WindowSy = 0;
+    int rh3XMinimum = 0;
+    int rh3XMaximum = 0;
+    int rh3YMinimum = 0;
+    int rh3YMaximum = 0;
+    int rh3XMinimumKill = 0;
+    int rh3XMaximumKill = 0;
+    int rh3YMinimumKill = 0;
+    int rh3YMaximumKill = 0;
+    int rh3DisplayX = 0;
+    int rh3DisplayY = 0;
+    int rh3Scrolling = 0;
+    int rh4WindowDeltaX = 0;
+    int rh4WindowDeltaY = 0;
+
+    // Clock and stamps.
+    int rhTimer = 0;
+    int64_t rhTimerOld = 0;
+    int rhTimerDelta = 0;
+    int rhLoopCount = 0;
+    double rh4MvtTimerCoef = 0;
+    int rh4EventCount = 0;
+    int rh3CollisionCount = 0;
+    int rh4TimeOut = 0;
+    int nLoopGC = 0;
+
+    // Exit and pause.
+    int rhQuit = 0;
+    int rhQuitParam = 0;
+    int rhQuitBis = 0;
+    int rh2PauseCompteur = 0;
+    int64_t rh2PauseTimer = 0;
+    int rh4PauseKey = 0;
+
+    int rhGameFlags = 0;
+
+    // Input and pointer.
+    std::array<int, MAX_PLAYERS> rhPlayer{};
+    std::array<int, MAX_PLAYERS> rh2OldPlayer{};
+    std::array<int, MAX_PLAYERS> rh2NewPlayer{};
+    std::array<int, MAX_PLAYERS> rh2InputMask{};
+    int rhNPlayers = 0;
+    int rhMouseUsed = 0;
+    int rh2MouseX = 0;
+    int rh2MouseY = 0;
+    int rh2MouseKeys = 0;
+    int rhWheelCount = -1;
+
+    int32_t rh3Graine = 0;
+
+    // Expression evaluator.
+    std::vector<CValue> rh4Results;
+    std::vector<CExp*> rh4Operators;
+    std::unique_ptr<CExp> rh4OpeNull;
+
+    std::unique_ptr<TimerEvents> rh4TimerEvents;
+
+    // Physics hooks: never started by this program.
+    bool rh4PhysicsObject = false;
+    bool rh4PhysicsSearched = false;
+    bool bodiesCreated = false;
+
+    // Compared with the loop stamp by an extension condition.
+    int buttonClickCount = -1;
+
+private:
+    int64_t hostClock() const;
+    void inPlaceRestart();
+};
