@@ -94,6 +94,16 @@ struct LevelObjectDesc {
     int layer = 0;
 };
 
+// One layer record of sub-chunk 0x3341.
+struct LayerDesc {
+    int32_t options = 16; // FLOPT_VISIBLE
+    double xCoef = 1.0;   // written as 16.16 fixed point
+    double yCoef = 1.0;
+    int32_t backdropCount = 0;
+    int32_t firstBackdrop = 0; // index in the level-object list
+    std::u16string name;
+};
+
 // One frame chunk; its sub-chunks in the order of the fields.
 struct FrameDesc {
     // Frame handle in the frame-handle table; the frame's index when absent.
@@ -105,6 +115,10 @@ struct FrameDesc {
     std::optional<std::u16string> name;
     std::optional<EffectDesc> effect;
     std::optional<std::u16string> password;
+    // Layer sub-chunk; none when empty.
+    std::vector<LayerDesc> layers;
+    // Layer-effect sub-chunk, one record per entry; none when empty.
+    std::vector<EffectDesc> layerEffects;
     // Level-object sub-chunk; none when empty.
     std::vector<LevelObjectDesc> levelObjects;
     // Body of the event-block sub-chunk (0x333D); none when empty.

@@ -30,8 +30,10 @@ constexpr int kFrameName = 0x3335;
 constexpr int kFramePassword = 0x3336;
 constexpr int kFrameLevelObjects = 0x3338;
 constexpr int kFrameEvents = 0x333D;
+constexpr int kFrameLayers = 0x3341;
 constexpr int kFrameVirtualRect = 0x3342;
 constexpr int kFrameRandomSeed = 0x3344;
+constexpr int kFrameLayerEffects = 0x3345;
 constexpr int kFrameMvtTimerBase = 0x3347;
 constexpr int kFrameEffect = 0x3349;
 } // namespace writer::chunk

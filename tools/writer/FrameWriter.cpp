@@ -1,5 +1,7 @@
 #include "writer/FrameWriter.h"
 
+#include <cmath>
+
 #include "writer/AppWriter.h"
 #include "writer/ChunkIds.h"
 
@@ -17,6 +19,30 @@ void writeLevelObjects(ByteWriter& out, const std::vector<LevelObjectDesc>& obje
         out.u16(lo.parentHandle);
         out.u16(lo.layer);
         out.zeros(2);
+    }
+    out.endChunk(c);
+}
+
+void writeLayers(ByteWriter& out, const std::vector<LayerDesc>& layers) {
+    const size_t c = out.beginChunk(chunk::kFrameLayers);
+    out.i32(static_cast<int64_t>(layers.size()));
+    for (const auto& layer : layers) {
+        out.i32(layer.options);
+        out.i32(static_cast<int64_t>(std::lround(layer.xCoef * 65536)));
+        out.i32(static_cast<int64_t>(std::lround(layer.yCoef * 65536)));
+        out.i32(layer.backdropCount);
+        out.i32(layer.firstBackdrop);
+        out.string(std::u16string_view(layer.name));
+    }
+    out.endChunk(c);
+}
+
+void writeLayerEffects(ByteWriter& out, const std::vector<EffectDesc>& effects) {
+    const size_t c = out.beginChunk(chunk::kFrameLayerEffects);
+    for (const auto& e : effects) {
+        out.i32(e.effect);
+        out.i32(e.param);
+        out.zeros(12);
     }
     out.endChunk(c);
 }
@@ -57,6 +83,8 @@ void writeFrame(ByteWriter& out, const FrameDesc& frame) {
         out.endChunk(e);
     }
     if (frame.password) writeStringChunk(out, chunk::kFramePassword, *frame.password);
+    if (!frame.layers.empty()) writeLayers(out, frame.layers);
+    if (!frame.layerEffects.empty()) writeLayerEffects(out, frame.layerEffects);
     if (!frame.levelObjects.empty()) writeLevelObjects(out, frame.levelObjects);
     if (!frame.eventBlock.empty()) out.chunk(chunk::kFrameEvents, frame.eventBlock);
     for (const auto& raw : frame.extraChunks)
