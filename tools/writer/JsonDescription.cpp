@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "writer/PngImage.h"
 #include "writer/Text.h"
 
 namespace writer {
@@ -178,6 +179,35 @@ ObjectInfoDesc parseObject(const json& j, const std::string& where) {
     return o;
 }
 
+const std::map<std::string, int> kParentTypes = {
+    {"PARENT_NONE", 0}, {"PARENT_FRAME", 1}, {"PARENT_FRAMEITEM", 2}, {"PARENT_QUALIFIER", 3}};
+
+LevelObjectDesc parseLevelObject(const json& j, const std::string& where, int index) {
+    Fields f(j, where);
+    LevelObjectDesc lo;
+    lo.handle = static_cast<int>(f.integer("handle", index));
+    const json* oi = f.get("oiHandle");
+    if (!oi || !oi->is_number_integer()) f.fail("a level object needs the integer \"oiHandle\" of its definition");
+    lo.oiHandle = oi->get<int>();
+    lo.x = static_cast<int32_t>(f.integer("x", 0));
+    lo.y = static_cast<int32_t>(f.integer("y", 0));
+    if (const json* p = f.get("parentType")) {
+        auto it = p->is_string() ? kParentTypes.find(p->get<std::string>()) : kParentTypes.end();
+        if (p->is_number_integer())
+            lo.parentType = p->get<int>();
+        else if (it != kParentTypes.end())
+            lo.parentType = it->second;
+        else
+            f.fail("parentType is a number or one of PARENT_NONE, PARENT_FRAME, PARENT_FRAMEITEM, "
+                   "PARENT_QUALIFIER");
+    }
+    lo.parentHandle = static_cast<int>(f.integer("parentHandle", 0));
+    lo.layer = static_cast<int>(f.integer("layer", 0));
+    for (int v : {lo.handle, lo.oiHandle, lo.parentType, lo.parentHandle, lo.layer})
+        if (v < 0 || v > 0xFFFF) f.fail("handles, parentType and layer are 0 to 65535");
+    return lo;
+}
+
 FrameDesc parseFrame(const json& j, const std::string& where) {
     Fields f(j, where);
     FrameDesc fr;
@@ -213,6 +243,10 @@ FrameDesc parseFrame(const json& j, const std::string& where) {
                                static_cast<int32_t>(ef.integer("param", 0))};
     }
     fr.password = f.text("password");
+    if (const json* list = f.array("levelObjects"))
+        for (size_t i = 0; i < list->size(); ++i)
+            fr.levelObjects.push_back(parseLevelObject((*list)[i], where + ".levelObjects[" + std::to_string(i) + "]",
+                                                       static_cast<int>(i)));
     return fr;
 }
 
@@ -247,16 +281,27 @@ EmbeddedFileDesc parseEmbeddedFile(const json& j, const std::string& where,
     return e;
 }
 
-ImageDesc parseImage(const json& j, const std::string& where) {
+ImageDesc parseImage(const json& j, const std::string& where, const std::filesystem::path& baseDir) {
     Fields f(j, where);
     ImageDesc img;
     img.handle = static_cast<int>(f.integer("handle", 0));
-    img.width = static_cast<int>(f.integer("width", img.width));
-    img.height = static_cast<int>(f.integer("height", img.height));
     img.xSpot = static_cast<int>(f.integer("xSpot", 0));
     img.ySpot = static_cast<int>(f.integer("ySpot", 0));
     img.xAP = static_cast<int>(f.integer("xAP", 0));
     img.yAP = static_cast<int>(f.integer("yAP", 0));
+    if (const json* file = f.get("file")) {
+        if (!file->is_string()) f.fail("file must be a path");
+        if (f.get("width") || f.get("height") || f.get("color"))
+            f.fail("a picture from a file takes its size and pixels from the file");
+        try {
+            readPngImage(resolve(baseDir, file->get<std::string>()), img);
+        } catch (const std::runtime_error& e) {
+            f.fail(e.what());
+        }
+        return img;
+    }
+    img.width = static_cast<int>(f.integer("width", img.width));
+    img.height = static_cast<int>(f.integer("height", img.height));
     if (img.width <= 0 || img.height <= 0 || img.width > 0xFFFF || img.height > 0xFFFF)
         f.fail("width and height must be 1 to 65535");
     if (auto c = f.colour("color"))
@@ -339,7 +384,9 @@ AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir)
         parseList<EmbeddedFileDesc>(f, "embeddedFiles", [&](const json& e, const std::string& w) {
             return parseEmbeddedFile(e, w, baseDir);
         });
-    app.images = parseList<ImageDesc>(f, "images", parseImage);
+    app.images = parseList<ImageDesc>(f, "images", [&](const json& e, const std::string& w) {
+        return parseImage(e, w, baseDir);
+    });
     app.imageHandleCount = optionalInt(f, "imageHandleCount");
     app.fonts = parseList<FontDesc>(f, "fonts", parseFont);
     app.sounds = parseList<SoundDesc>(f, "sounds", parseSound);
