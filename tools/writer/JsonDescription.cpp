@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "writer/EventWriter.h"
 #include "writer/PngImage.h"
 #include "writer/Text.h"
 
@@ -187,7 +188,8 @@ LevelObjectDesc parseLevelObject(const json& j, const std::string& where, int in
     LevelObjectDesc lo;
     lo.handle = static_cast<int>(f.integer("handle", index));
     const json* oi = f.get("oiHandle");
-    if (!oi || !oi->is_number_integer()) f.fail("a level object needs the integer \"oiHandle\" of its definition");
+    if (!oi || !oi->is_number_integer())
+        f.fail("a level object needs the integer \"oiHandle\" of its definition");
     lo.oiHandle = oi->get<int>();
     lo.x = static_cast<int32_t>(f.integer("x", 0));
     lo.y = static_cast<int32_t>(f.integer("y", 0));
@@ -208,7 +210,183 @@ LevelObjectDesc parseLevelObject(const json& j, const std::string& where, int in
     return lo;
 }
 
-FrameDesc parseFrame(const json& j, const std::string& where) {
+const std::map<std::string, int> kLayerFlags = {
+    {"FLOPT_XCOEF", 1},        {"FLOPT_YCOEF", 2},        {"FLOPT_NOSAVEBKD", 4},
+    {"FLOPT_VISIBLE", 16},     {"FLOPT_WRAP_HORZ", 32},   {"FLOPT_WRAP_VERT", 64},
+    {"FLOPT_REDRAW", 0x10000}, {"FLOPT_TOHIDE", 0x20000}, {"FLOPT_TOSHOW", 0x40000}};
+
+double number(Fields& f, const std::string& key, double def) {
+    const json* v = f.get(key);
+    if (!v) return def;
+    if (!v->is_number()) throw DescriptionError(f.path(key) + ": must be a number");
+    return v->get<double>();
+}
+
+LayerDesc parseLayer(const json& j, const std::string& where, std::optional<EffectDesc>& effect) {
+    Fields f(j, where);
+    LayerDesc layer;
+    if (f.get("options")) layer.options = f.flags("options", kLayerFlags);
+    layer.xCoef = number(f, "xCoef", layer.xCoef);
+    layer.yCoef = number(f, "yCoef", layer.yCoef);
+    layer.backdropCount = static_cast<int32_t>(f.integer("backdropCount", 0));
+    layer.firstBackdrop = static_cast<int32_t>(f.integer("firstBackdrop", 0));
+    layer.name = f.text("name").value_or(u"");
+    if (const json* e = f.get("effect")) {
+        Fields ef(*e, where + ".effect");
+        effect = EffectDesc{static_cast<int32_t>(ef.integer("effect", 0)),
+                            static_cast<int32_t>(ef.integer("param", 0))};
+    }
+    return layer;
+}
+
+// An event code: the 32-bit integer, or [number, kind] for
+// (number << 16) | (kind & 0xFFFF).
+int32_t eventCode(const json& v, const std::string& where) {
+    if (v.is_number_integer()) return static_cast<int32_t>(v.get<int64_t>());
+    if (v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer())
+        return static_cast<int32_t>((static_cast<uint32_t>(v[0].get<int>()) << 16) |
+                                    (static_cast<uint32_t>(v[1].get<int>()) & 0xFFFF));
+    throw DescriptionError(where + ": codes are an integer or [number, kind]");
+}
+
+std::vector<uint8_t> byteList(const json& v, const std::string& where) {
+    std::vector<uint8_t> bytes;
+    if (!v.is_array()) throw DescriptionError(where + ": must be a list of bytes");
+    for (const auto& b : v) {
+        if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() > 255)
+            throw DescriptionError(where + ": bytes are 0 to 255");
+        bytes.push_back(static_cast<uint8_t>(b.get<int>()));
+    }
+    return bytes;
+}
+
+ExpressionDesc parseExpression(const json& j, const std::string& where) {
+    Fields f(j, where);
+    ExpressionDesc e;
+    e.comparaison = static_cast<int>(f.integer("comparison", 0));
+    if (const json* tokens = f.array("tokens"))
+        for (size_t i = 0; i < tokens->size(); ++i) {
+            const std::string at = where + ".tokens[" + std::to_string(i) + "]";
+            Fields tf((*tokens)[i], at);
+            const json* code = tf.get("code");
+            if (!code) tf.fail("a token needs its \"code\"");
+            TokenDesc t;
+            t.code = eventCode(*code, at + ".code");
+            if (const json* data = tf.get("data")) t.data = byteList(*data, at + ".data");
+            e.tokens.push_back(std::move(t));
+        }
+    return e;
+}
+
+// A parameter: its code and one body, named by its kind.
+ParamDesc parseParam(const json& j, const std::string& where) {
+    Fields f(j, where);
+    const json* code = f.get("code");
+    if (!code || !code->is_number_integer()) f.fail("a parameter needs its integer \"code\"");
+    std::optional<ParamBody> body;
+    auto take = [&](const char* key, auto make) {
+        const json* v = f.get(key);
+        if (!v) return;
+        if (body) f.fail("a parameter has one body");
+        body = make(*v, where + "." + key);
+    };
+    auto integerOf = [](const json& v, const std::string& at) {
+        if (!v.is_number_integer()) throw DescriptionError(at + ": must be an integer");
+        return v.get<int64_t>();
+    };
+    take("object", [](const json& v, const std::string& at) -> ParamBody {
+        Fields of(v, at);
+        return ParamObject{static_cast<int>(of.integer("oiList", 0)), static_cast<int>(of.integer("oi", 0)),
+                           static_cast<int>(of.integer("type", 0))};
+    });
+    take("time", [](const json& v, const std::string& at) -> ParamBody {
+        Fields tf(v, at);
+        return ParamTime{static_cast<int32_t>(tf.integer("timer", 0)),
+                         static_cast<int32_t>(tf.integer("loops", 0))};
+    });
+    take("short", [&](const json& v, const std::string& at) -> ParamBody {
+        return ParamShort{static_cast<int>(integerOf(v, at))};
+    });
+    take("int", [&](const json& v, const std::string& at) -> ParamBody {
+        return ParamInt{static_cast<int32_t>(integerOf(v, at))};
+    });
+    take("sample", [](const json& v, const std::string& at) -> ParamBody {
+        Fields sf(v, at);
+        return ParamSample{static_cast<int>(sf.integer("handle", 0)),
+                           static_cast<int>(sf.integer("flags", 0))};
+    });
+    take("key", [&](const json& v, const std::string& at) -> ParamBody {
+        return ParamKey{static_cast<int>(integerOf(v, at))};
+    });
+    take("expression",
+         [](const json& v, const std::string& at) -> ParamBody { return parseExpression(v, at); });
+    take("string", [](const json& v, const std::string& at) -> ParamBody {
+        if (!v.is_string()) throw DescriptionError(at + ": must be a string");
+        return ParamString{toU16(v.get<std::string>())};
+    });
+    take("colour", [](const json& v, const std::string& at) -> ParamBody {
+        return ParamColour{Fields::parseColour(v, at)};
+    });
+    take("raw", [](const json& v, const std::string& at) -> ParamBody { return ParamRaw{byteList(v, at)}; });
+    if (!body)
+        f.fail("a parameter needs a body: object, time, short, int, sample, key, expression, string, colour "
+               "or raw");
+    return param(code->get<int>(), std::move(*body));
+}
+
+template <class Desc> Desc parseEventRecord(const json& j, const std::string& where) {
+    Fields f(j, where);
+    Desc d;
+    const json* code = f.get("code");
+    if (!code) f.fail("a condition or action needs its \"code\"");
+    d.code = eventCode(*code, where + ".code");
+    d.oi = static_cast<int>(f.integer("oi", 0));
+    d.oiList = static_cast<int>(f.integer("oiList", 0));
+    d.flags = static_cast<int>(f.integer("flags", 0));
+    d.flags2 = static_cast<int>(f.integer("flags2", 0));
+    d.defType = static_cast<int>(f.integer("defType", 0));
+    if constexpr (std::is_same_v<Desc, ConditionDesc>)
+        d.identifier = static_cast<int>(f.integer("identifier", 0));
+    if (const json* params = f.array("params"))
+        for (size_t i = 0; i < params->size(); ++i)
+            d.params.push_back(parseParam((*params)[i], where + ".params[" + std::to_string(i) + "]"));
+    return d;
+}
+
+EventLineDesc parseEventLine(const json& j, const std::string& where) {
+    Fields f(j, where);
+    EventLineDesc line;
+    line.flags = static_cast<int>(f.integer("flags", 0));
+    if (const json* list = f.array("conditions"))
+        for (size_t i = 0; i < list->size(); ++i)
+            line.conditions.push_back(parseEventRecord<ConditionDesc>(
+                (*list)[i], where + ".conditions[" + std::to_string(i) + "]"));
+    if (const json* list = f.array("actions"))
+        for (size_t i = 0; i < list->size(); ++i)
+            line.actions.push_back(
+                parseEventRecord<ActionDesc>((*list)[i], where + ".actions[" + std::to_string(i) + "]"));
+    return line;
+}
+
+EventBlockDesc parseEvents(const json& j, const std::string& where) {
+    Fields f(j, where);
+    EventBlockDesc block;
+    block.maxObjects = static_cast<int>(f.integer("maxObjects", block.maxObjects));
+    block.maxOi = static_cast<int>(f.integer("maxOi", 0));
+    block.nPlayers = static_cast<int>(f.integer("players", block.nPlayers));
+    if (const json* list = f.array("qualifiers"))
+        for (size_t i = 0; i < list->size(); ++i) {
+            Fields qf((*list)[i], where + ".qualifiers[" + std::to_string(i) + "]");
+            block.qualifiers.push_back(QualifierDesc{static_cast<int>(qf.integer("oi", 0)),
+                                                     static_cast<int>(qf.integer("type", 0))});
+        }
+    if (const json* list = f.array("lines"))
+        for (size_t i = 0; i < list->size(); ++i)
+            block.lines.push_back(parseEventLine((*list)[i], where + ".lines[" + std::to_string(i) + "]"));
+    return block;
+}
+
+FrameDesc parseFrame(const json& j, const std::string& where, bool unicode) {
     Fields f(j, where);
     FrameDesc fr;
     if (const json* h = f.get("handle")) {
@@ -245,8 +423,25 @@ FrameDesc parseFrame(const json& j, const std::string& where) {
     fr.password = f.text("password");
     if (const json* list = f.array("levelObjects"))
         for (size_t i = 0; i < list->size(); ++i)
-            fr.levelObjects.push_back(parseLevelObject((*list)[i], where + ".levelObjects[" + std::to_string(i) + "]",
-                                                       static_cast<int>(i)));
+            fr.levelObjects.push_back(parseLevelObject(
+                (*list)[i], where + ".levelObjects[" + std::to_string(i) + "]", static_cast<int>(i)));
+    if (const json* list = f.array("layers")) {
+        std::vector<std::optional<EffectDesc>> effects;
+        for (size_t i = 0; i < list->size(); ++i) {
+            effects.emplace_back();
+            fr.layers.push_back(
+                parseLayer((*list)[i], where + ".layers[" + std::to_string(i) + "]", effects.back()));
+        }
+        // One effect record per layer as soon as any layer has an effect.
+        for (const auto& e : effects)
+            if (e) {
+                for (const auto& each : effects)
+                    fr.layerEffects.push_back(each.value_or(EffectDesc{}));
+                break;
+            }
+    }
+    if (const json* e = f.get("events"))
+        fr.eventBlock = writeEventBlock(parseEvents(*e, where + ".events"), unicode);
     return fr;
 }
 
@@ -371,7 +566,8 @@ AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir)
         }
 
     app.objects = parseList<ObjectInfoDesc>(f, "objects", parseObject);
-    app.frames = parseList<FrameDesc>(f, "frames", parseFrame);
+    app.frames = parseList<FrameDesc>(
+        f, "frames", [&](const json& fr, const std::string& w) { return parseFrame(fr, w, app.unicode); });
     if (const json* table = f.array("frameHandles")) {
         app.frameHandles.emplace();
         for (const auto& v : *table) {
@@ -384,9 +580,8 @@ AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir)
         parseList<EmbeddedFileDesc>(f, "embeddedFiles", [&](const json& e, const std::string& w) {
             return parseEmbeddedFile(e, w, baseDir);
         });
-    app.images = parseList<ImageDesc>(f, "images", [&](const json& e, const std::string& w) {
-        return parseImage(e, w, baseDir);
-    });
+    app.images = parseList<ImageDesc>(
+        f, "images", [&](const json& e, const std::string& w) { return parseImage(e, w, baseDir); });
     app.imageHandleCount = optionalInt(f, "imageHandleCount");
     app.fonts = parseList<FontDesc>(f, "fonts", parseFont);
     app.sounds = parseList<SoundDesc>(f, "sounds", parseSound);
