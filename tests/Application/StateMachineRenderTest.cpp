@@ -4,6 +4,8 @@
 // the frame's background.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +23,8 @@ constexpr uint32_t kBorder = 0xC02010;
 constexpr uint32_t kBackground = 0x1030A0;
 
 struct Program {
-    explicit Program(const writer::AppDesc& d) : bytes(writer::writeApplication(d)), main(bytes, {}) {
+    explicit Program(const writer::AppDesc& d) : Program(writer::writeApplication(d)) {}
+    explicit Program(std::vector<uint8_t> data) : bytes(std::move(data)), main(bytes, {}) {
         fw.start(main, nullptr, bytes.size());
         host.step(); // no loading screen: the application is ready and started
         host.step(); // its first tick
@@ -137,6 +140,24 @@ TEST(StateMachineRender, DisplayOrderOfTheFramesContainers) {
     app.run->rhQuit = CRun::LOOPEXIT_PREVLEVEL;
     p.host.step();
     EXPECT_EQ(main.numChildren(), 1 + 2 * 3 + 1);
+}
+
+// The embedded game: two frames, each with its own background and an event
+// line that would move on after a while.
+TEST(StateMachineRender, DefaultGameShowsItsFrames) {
+    std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
+    Program p(std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    CRunApp* app = p.main.application();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->gaNbFrames, 2);
+    EXPECT_EQ(app->currentFrame, 0);
+    EXPECT_EQ(app->frame->evtProg->events.size(), 1u);
+    EXPECT_EQ(p.host.renderStage()->getPixel(320, 240), 0x1B2A49u);
+    app->run->rhQuit = CRun::LOOPEXIT_NEXTLEVEL;
+    p.host.step();
+    EXPECT_EQ(app->currentFrame, 1);
+    EXPECT_EQ(app->frame->evtProg->events.size(), 1u);
+    EXPECT_EQ(p.host.renderStage()->getPixel(320, 240), 0x5BC0BEu);
 }
 
 } // namespace
