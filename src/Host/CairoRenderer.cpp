@@ -47,6 +47,16 @@ bool drawable(const LineCmd& c) {
     return finite(c.x1, c.y1, c.x2, c.y2, c.thickness, c.stroke.alpha) && c.thickness > 0 &&
            (c.x1 != c.x2 || c.y1 != c.y2) && c.stroke.alpha > 0;
 }
+bool drawable(const GradientFillCmd& c) {
+    const Gradient& g = c.gradient;
+    return finite(c.x, c.y, c.width, c.height, g.alpha, g.boxX, g.boxY, g.boxWidth, g.boxHeight) &&
+           c.width != 0 && c.height != 0 && g.alpha > 0;
+}
+bool drawable(const BitmapFillCmd& c) {
+    return finite(c.x, c.y, c.width, c.height, c.originX, c.originY, c.alpha) && c.width != 0 &&
+           c.height != 0 && c.alpha > 0 && c.bitmap != nullptr && c.bitmap->width() > 0 &&
+           c.bitmap->height() > 0;
+}
 
 void addBounds(Box& box, const DrawCommand& command) {
     std::visit(
@@ -70,35 +80,33 @@ void setSource(cairo_t* cr, const Fill& fill, double alpha) {
                           (fill.rgb & 0xFF) / 255.0, std::min(fill.alpha, 1.0) * alpha);
 }
 
-void drawCommands(cairo_t* cr, std::span<const DrawCommand> commands, double alpha) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    for (const DrawCommand& command : commands) {
-        std::visit(
-            [cr, alpha](const auto& c) {
-                if (!drawable(c)) return;
-                using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, FillRectCmd>) {
-                    setSource(cr, c.fill, alpha);
-                    cairo_rectangle(cr, c.x, c.y, c.width, c.height);
-                    cairo_fill(cr);
-                } else if constexpr (std::is_same_v<T, FillEllipseCmd>) {
-                    setSource(cr, c.fill, alpha);
-                    cairo_save(cr);
-                    cairo_translate(cr, c.x + c.width / 2, c.y + c.height / 2);
-                    cairo_scale(cr, std::abs(c.width) / 2, std::abs(c.height) / 2);
-                    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-                    cairo_restore(cr);
-                    cairo_fill(cr);
-                } else {
-                    setSource(cr, c.stroke, alpha);
-                    cairo_set_line_width(cr, c.thickness);
-                    cairo_move_to(cr, c.x1, c.y1);
-                    cairo_line_to(cr, c.x2, c.y2);
-                    cairo_stroke(cr);
-                }
-            },
-            command);
+void shapePath(cairo_t* cr, FillShape shape, double x, double y, double w, double h) {
+    if (shape == FillShape::Rect) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
     }
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y + h / 2);
+    cairo_scale(cr, std::abs(w) / 2, std::abs(h) / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+}
+
+void setGradientSource(cairo_t* cr, const Gradient& g, double alpha) {
+    const double a = std::min(g.alpha, 1.0) * alpha;
+    const double length = g.vertical ? g.boxHeight : g.boxWidth;
+    if (!(length > 0)) {
+        setSource(cr, Fill{g.rgb2, 1.0}, a);
+        return;
+    }
+    cairo_pattern_t* p = g.vertical ? cairo_pattern_create_linear(0, g.boxY, 0, g.boxY + g.boxHeight)
+                                    : cairo_pattern_create_linear(g.boxX, 0, g.boxX + g.boxWidth, 0);
+    for (auto [offset, rgb] : {std::pair{0.0, g.rgb1}, std::pair{1.0, g.rgb2}})
+        cairo_pattern_add_color_stop_rgba(p, offset, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
+                                          (rgb & 0xFF) / 255.0, a);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
 }
 
 void paint(cairo_t* cr, double alpha) {
@@ -115,7 +123,159 @@ bool pureIntegerTranslation(cairo_t* cr) {
            m.y0 == std::floor(m.y0) && std::abs(m.x0) < (1 << 24) && std::abs(m.y0) < (1 << 24);
 }
 
+bool isIdentity(const ColorTransform& t) {
+    return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 &&
+           t.alphaMultiplier == 1 && t.redOffset == 0 && t.greenOffset == 0 && t.blueOffset == 0 &&
+           t.alphaOffset == 0;
+}
+
+// Only these nodes pay for a group of their own.
+bool needsGroup(const DisplayObject& node) {
+    return node.blendMode != BlendMode::Normal || (node.colorTransform && !isIdentity(*node.colorTransform));
+}
+
+bool isImage(cairo_surface_t* s) {
+    return s != nullptr && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+}
+
+uint32_t* row(cairo_surface_t* s, int y) {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                       static_cast<size_t>(y) *
+                                           static_cast<size_t>(cairo_image_surface_get_stride(s)));
+}
+
+// Each channel of the straight (not premultiplied) colour becomes
+// c * multiplier + offset, clamped to 0..255.
+void applyColorTransform(cairo_pattern_t* group, const ColorTransform& t) {
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !isImage(s)) return;
+    if (!finite(t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier, t.redOffset,
+                t.greenOffset, t.blueOffset, t.alphaOffset))
+        return;
+    cairo_surface_flush(s);
+    const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+    auto channel = [](double c, double mul, double off) {
+        return int(std::clamp(std::lround(c * mul + off), 0L, 255L));
+    };
+    for (int y = 0; y < height; ++y) {
+        uint32_t* p = row(s, y);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = p[x];
+            const int a = int(v >> 24);
+            double r = 0, g = 0, b = 0;
+            if (a > 0) {
+                r = (v >> 16 & 0xFF) * 255.0 / a;
+                g = (v >> 8 & 0xFF) * 255.0 / a;
+                b = (v & 0xFF) * 255.0 / a;
+            }
+            const int na = channel(a, t.alphaMultiplier, t.alphaOffset);
+            const int nr = channel(r, t.redMultiplier, t.redOffset);
+            const int ng = channel(g, t.greenMultiplier, t.greenOffset);
+            const int nb = channel(b, t.blueMultiplier, t.blueOffset);
+            auto pre = [na](int c) { return uint32_t((c * na + 127) / 255); };
+            p[x] = uint32_t(na) << 24 | pre(nr) << 16 | pre(ng) << 8 | pre(nb);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+// The box a node draws into, in its own coordinates (before its transform);
+// false when it cannot be known.
+bool localBounds(const DisplayObject& node, Box& box) {
+    switch (node.kind()) {
+    case DisplayObject::Kind::Shape:
+        for (const DrawCommand& c : static_cast<const Shape&>(node).graphics.commands())
+            addBounds(box, c);
+        break;
+    case DisplayObject::Kind::Bitmap:
+        if (const Bitmap* b = static_cast<const BitmapNode&>(node).bitmap;
+            b && b->width() > 0 && b->height() > 0) {
+            box.add(0, 0);
+            box.add(b->width(), b->height());
+        }
+        break;
+    case DisplayObject::Kind::Container:
+        for (const DisplayObject* child : static_cast<const Container&>(node).children()) {
+            if (!child->visible || !finite(child->x, child->y, child->scaleX, child->scaleY, child->rotation))
+                continue;
+            Box inner;
+            if (!localBounds(*child, inner)) return false;
+            if (inner.empty()) continue;
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, child->x, child->y);
+            cairo_matrix_rotate(&m, child->rotation * std::numbers::pi / 180);
+            cairo_matrix_scale(&m, child->scaleX, child->scaleY);
+            for (auto [x, y] : {std::pair{inner.x0, inner.y0},
+                                {inner.x1, inner.y0},
+                                {inner.x0, inner.y1},
+                                {inner.x1, inner.y1}}) {
+                cairo_matrix_transform_point(&m, &x, &y);
+                box.add(x, y);
+            }
+        }
+        break;
+    case DisplayObject::Kind::Text:
+        return false;
+    }
+    if (node.clip && !box.empty()) {
+        const ClipRect& c = *node.clip;
+        box.x0 = std::max(box.x0, c.x);
+        box.y0 = std::max(box.y0, c.y);
+        box.x1 = std::min(box.x1, c.x + c.width);
+        box.y1 = std::min(box.y1, c.y + c.height);
+    }
+    return true;
+}
+
 } // namespace
+
+void CairoRenderer::drawCommands(cairo_t* cr, std::span<const DrawCommand> commands, double alpha) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (const DrawCommand& command : commands) {
+        std::visit(
+            [this, cr, alpha](const auto& c) {
+                if (!drawable(c)) return;
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, FillRectCmd>) {
+                    setSource(cr, c.fill, alpha);
+                    cairo_rectangle(cr, c.x, c.y, c.width, c.height);
+                    cairo_fill(cr);
+                } else if constexpr (std::is_same_v<T, FillEllipseCmd>) {
+                    setSource(cr, c.fill, alpha);
+                    shapePath(cr, FillShape::Ellipse, c.x, c.y, c.width, c.height);
+                    cairo_fill(cr);
+                } else if constexpr (std::is_same_v<T, LineCmd>) {
+                    setSource(cr, c.stroke, alpha);
+                    cairo_set_line_width(cr, c.thickness);
+                    cairo_move_to(cr, c.x1, c.y1);
+                    cairo_line_to(cr, c.x2, c.y2);
+                    cairo_stroke(cr);
+                } else if constexpr (std::is_same_v<T, GradientFillCmd>) {
+                    setGradientSource(cr, c.gradient, alpha);
+                    shapePath(cr, c.shape, c.x, c.y, c.width, c.height);
+                    cairo_fill(cr);
+                } else {
+                    cairo_surface_t* tile = bitmapSurface(*c.bitmap);
+                    if (!tile) return;
+                    cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
+                    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+                    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+                    cairo_matrix_t m;
+                    cairo_matrix_init_translate(&m, -c.originX, -c.originY);
+                    cairo_pattern_set_matrix(p, &m);
+                    cairo_save(cr);
+                    cairo_set_source(cr, p);
+                    cairo_pattern_destroy(p);
+                    shapePath(cr, c.shape, c.x, c.y, c.width, c.height);
+                    cairo_clip(cr);
+                    paint(cr, std::min(c.alpha, 1.0) * alpha);
+                    cairo_restore(cr);
+                }
+            },
+            command);
+    }
+}
 
 CairoRenderer::CairoRenderer(int width, int height)
     : width_(width), height_(height),
@@ -168,28 +328,136 @@ void CairoRenderer::drawNode(const DisplayObject& node, double inheritedAlpha) {
         }
     }
     if (shown) {
-        switch (node.kind()) {
-        case DisplayObject::Kind::Container:
-            drawContainer(static_cast<const Container&>(node), alpha);
-            break;
-        case DisplayObject::Kind::Shape:
-            drawShape(static_cast<const Shape&>(node), alpha);
-            break;
-        case DisplayObject::Kind::Bitmap:
-            drawBitmap(static_cast<const BitmapNode&>(node), alpha);
-            break;
-        case DisplayObject::Kind::Text:
-            break;
+        if (needsGroup(node))
+            drawIsolated(node, alpha);
+        else
+            drawContent(node, alpha);
+    }
+    cairo_restore(cr);
+}
+
+void CairoRenderer::drawContent(const DisplayObject& node, double alpha) {
+    switch (node.kind()) {
+    case DisplayObject::Kind::Container:
+        drawContainer(static_cast<const Container&>(node), alpha);
+        break;
+    case DisplayObject::Kind::Shape:
+        drawShape(static_cast<const Shape&>(node), alpha);
+        break;
+    case DisplayObject::Kind::Bitmap:
+        drawBitmap(static_cast<const BitmapNode&>(node), alpha);
+        break;
+    case DisplayObject::Kind::Text:
+        break;
+    }
+}
+
+void CairoRenderer::drawIsolated(const DisplayObject& node, double alpha) {
+    cairo_t* cr = cr_.get();
+    // The group covers only the node's own box, so a node costs what it
+    // covers and a colour transform's offsets reach no pixel outside it.
+    Box local;
+    if (localBounds(node, local)) {
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        local.x0 = std::max(local.x0, x0);
+        local.y0 = std::max(local.y0, y0);
+        local.x1 = std::min(local.x1, x1);
+        local.y1 = std::min(local.y1, y1);
+        if (local.empty()) return;
+        cairo_rectangle(cr, local.x0, local.y0, local.x1 - local.x0, local.y1 - local.y0);
+        cairo_clip(cr);
+    }
+
+    cairo_push_group(cr);
+    drawContent(node, 1.0);
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    if (node.colorTransform && !isIdentity(*node.colorTransform))
+        applyColorTransform(group, *node.colorTransform);
+    switch (node.blendMode) {
+    case BlendMode::Subtract:
+        subtractGroup(group, alpha);
+        break;
+    case BlendMode::Add:
+        cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+        cairo_set_source(cr, group);
+        paint(cr, alpha);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        break;
+    case BlendMode::Normal:
+    case BlendMode::Layer:
+        cairo_set_source(cr, group);
+        paint(cr, alpha);
+        break;
+    }
+    cairo_pattern_destroy(group);
+}
+
+void CairoRenderer::subtractGroup(cairo_pattern_t* group, double alpha) {
+    cairo_t* cr = cr_.get();
+    cairo_surface_t* source = nullptr;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_pattern_get_surface(group, &source) != CAIRO_STATUS_SUCCESS || !isImage(source) ||
+        !isImage(target)) {
+        // Not reached with image targets; shown plainly rather than lost.
+        cairo_set_source(cr, group);
+        paint(cr, alpha);
+        return;
+    }
+    // Group and target pixels meet in device space: pixel = device + offset.
+    double gx, gy, tx, ty;
+    cairo_surface_get_device_offset(source, &gx, &gy);
+    cairo_surface_get_device_offset(target, &tx, &ty);
+    const int width = cairo_image_surface_get_width(source), height = cairo_image_surface_get_height(source);
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    const int dx = int(tx - gx), dy = int(ty - gy);
+
+    // dest - src per channel, clamped at 0, on premultiplied values; the
+    // destination keeps its alpha. The result goes back through cairo so
+    // the clip still holds.
+    CairoSurfacePtr result(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(result.get()) != CAIRO_STATUS_SUCCESS) return;
+    cairo_surface_flush(source);
+    cairo_surface_flush(target);
+    cairo_surface_flush(result.get());
+    const uint32_t k = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
+    for (int y = 0; y < height; ++y) {
+        const int ty0 = y + dy;
+        const uint32_t* src = row(source, y);
+        uint32_t* out = row(result.get(), y);
+        if (ty0 < 0 || ty0 >= th) {
+            std::fill(out, out + width, 0u);
+            continue;
+        }
+        const uint32_t* dst = row(target, ty0);
+        for (int x = 0; x < width; ++x) {
+            const int tx0 = x + dx;
+            if (tx0 < 0 || tx0 >= tw) {
+                out[x] = 0;
+                continue;
+            }
+            const uint32_t d = dst[tx0], sp = src[x];
+            uint32_t o = d & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int sc = int(((sp >> shift & 0xFF) * k + 128) >> 8);
+                o |= uint32_t(std::max(int(d >> shift & 0xFF) - sc, 0)) << shift;
+            }
+            out[x] = o;
         }
     }
+    cairo_surface_mark_dirty(result.get());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, result.get(), -gx, -gy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
     cairo_restore(cr);
 }
 
 void CairoRenderer::drawContainer(const Container& container, double alpha) {
     // Overlapping children of a translucent container must blend once, as
-    // one picture; a single child can take the alpha itself. Blend modes and
-    // colour transforms will also need the isolated group and apply where
-    // it is painted.
+    // one picture; a single child can take the alpha itself.
     int shown = 0;
     for (const DisplayObject* child : container.children()) {
         if (child->visible && child->alpha > 0 && ++shown > 1) break;
@@ -236,13 +504,20 @@ CairoRenderer::ShapeEntry* CairoRenderer::shapeRaster(const Graphics& graphics) 
     entry.lastUsed = frame_;
     const std::vector<DrawCommand>& commands = graphics.commands();
     size_t count = commands.size();
-    if (!inserted && entry.version == graphics.version() && entry.count == count)
+    // Read only while the commands that named the bitmaps are still there
+    // (nothing was cleared), so the bitmaps are still alive.
+    auto bitmapsSame = [&entry] {
+        return std::all_of(entry.bitmaps.begin(), entry.bitmaps.end(), [](const BitmapStamp& b) {
+            return b.bitmap->id() == b.id && b.bitmap->version() == b.version;
+        });
+    };
+    if (!inserted && entry.version == graphics.version() && entry.count == count && bitmapsSame())
         return entry.width < 0 ? nullptr : &entry;
     // Each push bumps the version by one, each clear too: when the version
     // moved exactly as far as the list grew, nothing was cleared.
     bool appended = !inserted && entry.width >= 0 && count > entry.count &&
                     graphics.version() > entry.version &&
-                    graphics.version() - entry.version == count - entry.count;
+                    graphics.version() - entry.version == count - entry.count && bitmapsSame();
     std::span<const DrawCommand> todo(commands);
     if (appended) todo = todo.subspan(entry.count);
     entry.version = graphics.version();
@@ -267,7 +542,11 @@ bool CairoRenderer::rasterise(ShapeEntry& entry, std::span<const DrawCommand> co
     if (!keepOld) {
         entry.surface.reset();
         entry.width = entry.height = 0;
+        entry.bitmaps.clear();
     }
+    for (const DrawCommand& c : commands)
+        if (const auto* fill = std::get_if<BitmapFillCmd>(&c); fill && drawable(*fill))
+            entry.bitmaps.push_back({fill->bitmap, fill->bitmap->id(), fill->bitmap->version()});
     if (box.empty()) return true;
     // One pixel of margin for antialiasing.
     double left = std::floor(box.x0) - 1, top = std::floor(box.y0) - 1;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "Host/Bitmap.h"
 #include "Host/CairoSurface.h"
@@ -42,16 +43,29 @@ private:
     };
     // Pixel rectangle [left, left + width) x [top, top + height) of shape
     // coordinates that the surface covers.
+    // The pixels of a bitmap that a raster was made from.
+    struct BitmapStamp {
+        const Bitmap* bitmap;
+        uint64_t id, version;
+    };
     struct ShapeEntry {
         CairoSurfacePtr surface;
         int left = 0, top = 0, width = 0, height = 0;
         uint64_t version = 0;
         size_t count = 0;
         uint64_t lastUsed = 0;
+        // Bitmaps of bitmap fills: a change of their pixels redraws the raster.
+        std::vector<BitmapStamp> bitmaps;
     };
 
     void resetContext();
     void drawNode(const DisplayObject& node, double inheritedAlpha);
+    void drawContent(const DisplayObject& node, double alpha);
+    // Draws the node alone into a group, applies its colour transform and
+    // composites the group by its blend mode.
+    void drawIsolated(const DisplayObject& node, double alpha);
+    void subtractGroup(cairo_pattern_t* group, double alpha);
+    void drawCommands(cairo_t* cr, std::span<const DrawCommand> commands, double alpha);
     void drawContainer(const Container& container, double alpha);
     void drawShape(const Shape& shape, double alpha);
     void drawBitmap(const BitmapNode& node, double alpha);

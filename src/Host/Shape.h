@@ -11,6 +11,8 @@
 
 namespace host {
 
+class Bitmap;
+
 struct FillRectCmd {
     double x, y, width, height;
     Fill fill;
@@ -24,7 +26,35 @@ struct LineCmd {
     double thickness;
     Fill stroke;
 };
-using DrawCommand = std::variant<FillRectCmd, FillEllipseCmd, LineCmd>;
+
+// The outline that a gradient or bitmap fill paints.
+enum class FillShape { Rect, Ellipse };
+
+// A two-colour linear gradient over a box: rgb1 at the box's left edge and
+// rgb2 at its right edge, or top to bottom when vertical (the box turned by
+// a quarter turn); beyond its ends the end colours continue. A box without
+// length along the gradient paints rgb2.
+struct Gradient {
+    uint32_t rgb1 = 0, rgb2 = 0;
+    double alpha = 1.0;
+    double boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
+    bool vertical = false;
+};
+struct GradientFillCmd {
+    double x, y, width, height;
+    Gradient gradient;
+    FillShape shape;
+};
+// A bitmap repeated in both directions, one copy's top-left corner at
+// (originX, originY). The bitmap is not owned and must outlive the command.
+struct BitmapFillCmd {
+    double x, y, width, height;
+    const Bitmap* bitmap;
+    double originX, originY;
+    double alpha;
+    FillShape shape;
+};
+using DrawCommand = std::variant<FillRectCmd, FillEllipseCmd, LineCmd, GradientFillCmd, BitmapFillCmd>;
 
 class Graphics {
 public:
@@ -49,6 +79,14 @@ public:
     }
     void line(double x1, double y1, double x2, double y2, double thickness, uint32_t rgb, double alpha = 1.0) {
         push(LineCmd{x1, y1, x2, y2, thickness, {rgb, alpha}});
+    }
+    void fillGradient(double x, double y, double w, double h, const Gradient& gradient,
+                      FillShape shape = FillShape::Rect) {
+        push(GradientFillCmd{x, y, w, h, gradient, shape});
+    }
+    void fillBitmap(double x, double y, double w, double h, const Bitmap* bitmap, double originX = 0,
+                    double originY = 0, double alpha = 1.0, FillShape shape = FillShape::Rect) {
+        push(BitmapFillCmd{x, y, w, h, bitmap, originX, originY, alpha, shape});
     }
     const std::vector<DrawCommand>& commands() const { return commands_; }
     uint64_t version() const { return version_; }
