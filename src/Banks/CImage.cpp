@@ -61,8 +61,8 @@ void CImage::load(CFile& file) {
 
     const int64_t pixels = int64_t(width) * height;
     if (pixels > MAX_PIXELS)
-        throw DataError("image of " + std::to_string(width) + " x " + std::to_string(height) + " is too large",
-                        start);
+        throw DataError(
+            "image of " + std::to_string(width) + " x " + std::to_string(height) + " is too large", start);
     if (pixels * 4 > (int64_t(dataSize) + 1) * kMaxInflateRatio)
         throw DataError("image of " + std::to_string(width) + " x " + std::to_string(height) +
                             " cannot come from " + std::to_string(dataSize) + " bytes of pixel data",

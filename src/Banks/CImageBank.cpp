@@ -238,11 +238,13 @@ int CImageBank::addImage(std::unique_ptr<host::Bitmap> bitmap, int xSpot, int yS
     return handle;
 }
 
-int CImageBank::addImageCompare(std::unique_ptr<host::Bitmap> bitmap, int xSpot, int ySpot, int xAP, int yAP) {
+int CImageBank::addImageCompare(std::unique_ptr<host::Bitmap> bitmap, int xSpot, int ySpot, int xAP,
+                                int yAP) {
     if (bitmap) {
         for (const auto& image : images) {
             if (!image || !image->img) continue;
-            if (image->xSpot != xSpot || image->ySpot != ySpot || image->xAP != xAP || image->yAP != yAP) continue;
+            if (image->xSpot != xSpot || image->ySpot != ySpot || image->xAP != xAP || image->yAP != yAP)
+                continue;
             if (image->width != bitmap->width() || image->height != bitmap->height()) continue;
             if (image->img->pixels() != bitmap->pixels()) continue;
             ++image->useCount;

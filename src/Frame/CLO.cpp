@@ -14,5 +14,6 @@ void CLO::load(CFile& file) {
 }
 
 void CLO::addInstance(int slot, CBackInstance* instance) {
-    if (slot >= 0 && slot < static_cast<int>(loInstances.size())) loInstances[static_cast<size_t>(slot)] = instance;
+    if (slot >= 0 && slot < static_cast<int>(loInstances.size()))
+        loInstances[static_cast<size_t>(slot)] = instance;
 }

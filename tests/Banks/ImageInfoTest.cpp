@@ -12,8 +12,8 @@ struct Box {
 };
 
 std::ostream& operator<<(std::ostream& o, const Box& b) {
-    return o << b.w << "x" << b.h << " hot spot (" << b.hx << ", " << b.hy << ") action point (" << b.ax << ", "
-             << b.ay << ")";
+    return o << b.w << "x" << b.h << " hot spot (" << b.hx << ", " << b.hy << ") action point (" << b.ax
+             << ", " << b.ay << ")";
 }
 
 TEST(ImageInfo, ScaleThenRotateAboutTheHotSpot) {
@@ -52,7 +52,8 @@ TEST(ImageInfo, ScaleThenRotateAboutTheHotSpot) {
         bank.load(*app->file);
         auto info = bank.getImageInfoEx(0, c.angle, c.scaleX, c.scaleY);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ((Box{info->width, info->height, info->xSpot, info->ySpot, info->xAP, info->yAP}), c.expected)
+        EXPECT_EQ((Box{info->width, info->height, info->xSpot, info->ySpot, info->xAP, info->yAP}),
+                  c.expected)
             << "angle " << c.angle << " scale " << c.scaleX << ", " << c.scaleY;
         EXPECT_EQ(info->img, nullptr);
         EXPECT_EQ(info->handle, 0);

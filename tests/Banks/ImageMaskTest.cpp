@@ -106,11 +106,13 @@ TEST(ImageMask, EachMaskIsBuiltOnceAndThePlatformMaskNeverTurns) {
 
 struct MaskCache : ::testing::Test {
     host::HeadlessHost host;
-    apptest::LoadedApp app = apptest::loadApp([] {
-        writer::AppDesc d;
-        d.images.resize(1);
-        return d;
-    }(), &host);
+    apptest::LoadedApp app = apptest::loadApp(
+        [] {
+            writer::AppDesc d;
+            d.images.resize(1);
+            return d;
+        }(),
+        &host);
     CImage* image = nullptr;
 
     void SetUp() override {

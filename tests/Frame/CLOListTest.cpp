@@ -81,7 +81,10 @@ TEST_F(LevelObjects, HandlesNeedNotBeDenseAndTheLaterRecordWins) {
 }
 
 TEST_F(LevelObjects, IterationSkipsBackdropsAndObjectsWithoutDefinition) {
-    load({{0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0}, {3, 8, 0, 0, 0, 0, 0},
+    load({{0, 0, 0, 0, 0, 0, 0},
+          {1, 1, 0, 0, 0, 0, 0},
+          {2, 0, 0, 0, 0, 0, 0},
+          {3, 8, 0, 0, 0, 0, 0},
           {4, 4, 0, 0, 0, 0, 0}});
     std::vector<int> seen;
     for (CLO* lo = list.first_LevObj(); lo != nullptr; lo = list.next_LevObj())
