@@ -117,9 +117,11 @@ void CRunFrame::loadFullFrame(int index) {
         nLayers = 1;
     }
 
-    // Use marks of the banks for this frame.
+    // The banks keep what the frame uses and drop the rest. The definitions
+    // mark their images and fonts here once their records are read.
     a.imageBank->resetToLoad();
     a.fontBank->resetToLoad();
+    a.imageBank->load(f);
     evtProg->enumSounds(*a.soundBank);
 
     // The definitions placed in this frame (active objects and above).
