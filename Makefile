@@ -1,6 +1,6 @@
 # Two entry points: `make play` builds and plays the embedded game,
 # `make test` builds and passes the test suite (plain and sanitized).
-.PHONY: play test deps build build-asan clean
+.PHONY: play test bench deps build build-asan clean
 
 deps:
 	./scripts/install-deps.sh
@@ -19,6 +19,9 @@ play: build
 test: build build-asan
 	ctest --preset default
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+bench: build
+	./build/default/bench/qdm_bench
 
 clean:
 	rm -rf build
