@@ -13,7 +13,9 @@
 #include "AppFramework.h"
 #include "CPreloader.h"
 #include "GameAssets.h"
+#include "Host/HeadlessHost.h"
 #include "Host/Host.h"
+#include "Host/InputScript.h"
 #include "RuntimeMain.h"
 #include "Services/DataError.h"
 
@@ -26,6 +28,7 @@ constexpr const char* kUsage = "usage: qdm-player [options]\n"
                                "  --headless          no window and no audio device; the clock is virtual\n"
                                "  --ticks N           stop after N ticks once the application is ready\n"
                                "  --screenshot FILE   write the 1280 x 720 application area as PNG at exit\n"
+                               "  --input FILE        with --headless: play the input events of the script FILE\n"
                                "  --help              show this help\n"
                                "  --version           show the version\n";
 
@@ -34,6 +37,7 @@ struct Options {
     bool headless = false;
     int ticks = 0;
     std::string screenshot;
+    std::string inputPath;
 };
 
 // Fills options; returns -1 to go on, otherwise the exit code.
@@ -61,6 +65,10 @@ int parse(int argc, char** argv, Options& options) {
             const char* v = value("a file name");
             if (!v) return 2;
             options.screenshot = v;
+        } else if (arg == "--input") {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            options.inputPath = v;
         } else if (arg == "--ticks") {
             const char* v = value("a number");
             if (!v) return 2;
@@ -74,6 +82,10 @@ int parse(int argc, char** argv, Options& options) {
             std::cerr << "qdm-player: unknown option " << arg << "\n" << kUsage;
             return 2;
         }
+    }
+    if (!options.inputPath.empty() && !options.headless) {
+        std::cerr << "qdm-player: --input needs --headless (the window takes real input)\n";
+        return 2;
     }
     return -1;
 }
@@ -98,6 +110,25 @@ int main(int argc, char** argv) {
     Options options;
     if (int code = parse(argc, argv, options); code >= 0) return code;
 
+    // The whole script is read and checked before anything runs.
+    host::InputScript script;
+    if (!options.inputPath.empty()) {
+        std::vector<uint8_t> text;
+        std::string error;
+        if (!readFile(options.inputPath, text, error)) {
+            std::cerr << "qdm-player: cannot read input script " << options.inputPath << ": " << error << "\n";
+            return 1;
+        }
+        try {
+            script = host::InputScript::parse(
+                std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        } catch (const host::InputScriptError& e) {
+            std::cerr << "qdm-player: input script " << options.inputPath << " line " << e.line << ": "
+                      << e.what() << "\n";
+            return 1;
+        }
+    }
+
     std::vector<uint8_t> fileData;
     std::span<const uint8_t> data = game_assets::qdm();
     if (!options.dataPath.empty()) {
@@ -110,8 +141,11 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<host::Host> host;
+    host::HeadlessHost* headless = nullptr;
     if (options.headless) {
-        host = host::createHeadlessHost();
+        auto made = std::make_unique<host::HeadlessHost>();
+        headless = made.get();
+        host = std::move(made);
     } else {
         std::string error;
         host = host::createWindowHost("qdm-player", &error);
@@ -137,6 +171,13 @@ int main(int argc, char** argv) {
                                        game_assets::s0009(), game_assets::s0010(), game_assets::s0011(),
                                        game_assets::s0012()});
         app.setTickLimit(options.ticks);
+        if (headless != nullptr && !script.empty()) {
+            // Script ticks count as --ticks does: from 1, the first tick
+            // after the application is ready; tick N's events come before it.
+            headless->setBeforeTick([&app, &script, headless] {
+                if (app.applicationReady()) script.deliverUpTo(app.ticksSinceReady() + 1, *headless);
+            });
+        }
         app.start(runtimeMain, std::make_unique<CPreloader>(std::move(splash)), data.size());
         try {
             result = app.run();

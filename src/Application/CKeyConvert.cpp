@@ -1,5 +1,7 @@
 #include "Application/CKeyConvert.h"
 
+#include <cstddef>
+
 namespace {
 // Pairs (data-file code, host code), ended by -1. Only the pointer buttons
 // change: the left button becomes the key-buffer byte of the left button.
@@ -18,10 +20,37 @@ constexpr int keys[] = {
     // numeric pad 0 to 9
     96, 96, 97, 97, 98, 98, 99, 99, 100, 100, 101, 101, 102, 102, 103, 103, 104, 104, 105, 105, -1};
 static_assert(sizeof(keys) / sizeof(keys[0]) == 97 * 2 + 1);
+
+// Names of the first table rows; the last one is never answered.
+constexpr const char16_t* keyNames[] = {
+    u"LButton",  u"MButton",       u"RButton",  u"Escape", u"Return",        u"Shift",         u"Control",
+    u"Alt",      u"Space",         u"Left",     u"Up",     u"Right",         u"Down",          u"Numlock",
+    u"Divide",   u"Multiply",      u"Subtract", u"Add",    u"Decimal",       u"Key1",          u"Key2",
+    u"Key3",     u"Close bracket", u"Equal",    u"Backspace", u"Insert",     u"Home",          u"Delete",
+    u"End",      u"Previous page", u"Next page", u"Tab",   u"Comma",         u"Semi colon",    u"Colon",
+    u"Exclamation", u"Unknown"};
+static_assert(sizeof(keyNames) / sizeof(keyNames[0]) == 37);
+static_assert(CKeyConvert::NB_SPECIAL_KEYS <= 36);
 } // namespace
 
 int CKeyConvert::getHostKey(int code) {
     for (int i = 0; keys[i] != -1; i += 2)
         if (keys[i] == code) return keys[i + 1];
     return code;
+}
+
+std::u16string CKeyConvert::getKeyText(int code) {
+    if (code >= 96 && code <= 105) return u"Numpad" + std::u16string(1, static_cast<char16_t>(u'0' + code - 96));
+    if (code >= 112 && code <= 126) {
+        const int n = code - 111;
+        std::u16string text = u"F";
+        if (n >= 10) text += static_cast<char16_t>(u'0' + n / 10);
+        text += static_cast<char16_t>(u'0' + n % 10);
+        return text;
+    }
+    if (code >= 48 && code <= 57) return std::u16string(1, static_cast<char16_t>(code));
+    if (code >= 65 && code <= 90) return std::u16string(1, static_cast<char16_t>(code));
+    for (int row = 0; row < NB_SPECIAL_KEYS; ++row)
+        if (keys[static_cast<size_t>(row) * 2 + 1] == code) return keyNames[row];
+    return u"";
 }

@@ -3,10 +3,30 @@
 #include <algorithm>
 
 #include "Application/CKeyConvert.h"
+#include "Application/CSysEventKeyDown.h"
+#include "Application/CSysEventWheel.h"
+#include "Events/CEventProgram.h"
 #include "Host/Host.h"
 #include "Services/CChunk.h"
 #include "Services/CServices.h"
 #include "Sprites/InkEffect.h"
+
+class CRunApp::InputAdapter : public host::InputListener {
+public:
+    explicit InputAdapter(CRunApp& app) : app_(app) {}
+    void onKeyDown(int keyCode) override { app_.onKeyDown(keyCode); }
+    void onKeyUp(int keyCode) override { app_.onKeyUp(keyCode); }
+    void onMouseMove(int x, int y) override { app_.onMouseMove(x, y); }
+    void onMouseDown() override { app_.onMouseDown(); }
+    void onMouseUp() override { app_.onMouseUp(); }
+    void onMouseWheel(int delta) override { app_.onMouseWheel(delta); }
+    void onPointerLeave() override { app_.onMouseLeave(); }
+    void onFocusIn() override { app_.onActivate(); }
+    void onFocusOut() override { app_.onDeactivate(); }
+
+private:
+    CRunApp& app_;
+};
 
 CRunApp::CRunApp(ByteArray* qdm, host::Host* host,
                  std::vector<std::pair<std::u16string, std::u16string>> hostVars, std::u16string loaderUrl)
@@ -14,6 +34,7 @@ CRunApp::CRunApp(ByteArray* qdm, host::Host* host,
 
 CRunApp::~CRunApp() {
     if (tickSubscribed_ && host != nullptr) host->setTickHandler(nullptr);
+    if (inputSubscribed_ && host != nullptr) host->setInputListener(nullptr);
     // The run links to the frame; both leave before the containers.
     run.reset();
     frame.reset();
@@ -225,7 +246,13 @@ void CRunApp::startApplication() {
         if ((gaFlags & GA_STRETCH) != 0) host->setStretchToWindow(true);
         host->setTickHandler([this] { stepApplication(); });
         tickSubscribed_ = true;
+        if (!inputAdapter_) inputAdapter_ = std::make_unique<InputAdapter>(*this);
+        host->setInputListener(inputAdapter_.get());
+        inputSubscribed_ = true;
+        bActivated = host->hasFocus();
     }
+    doubleClickTime = 0;
+    bClickPending = false;
     xMouseOffset = 0;
     yMouseOffset = 0;
     appRunningState = SL_RESTART;
@@ -405,6 +432,10 @@ void CRunApp::endApplication() {
         tickSubscribed_ = false;
         host->setTickHandler(nullptr);
     }
+    if (inputSubscribed_ && host != nullptr) {
+        inputSubscribed_ = false;
+        host->setInputListener(nullptr);
+    }
     // The sound player stops its sounds here once it plays any.
     if (file) file->close();
 }
@@ -568,4 +599,115 @@ bool CRunApp::getKeyState(int code) const {
 void CRunApp::flushKeyboard() {
     keyBuffer.fill(0);
     keyNew = false;
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void CRunApp::onKeyDown(int code) {
+    if (code < 0 || code >= MAX_VK) return;
+    uint8_t& state = keyBuffer[static_cast<size_t>(code)];
+    // A held key's byte is already set: the host's repeat queues nothing.
+    if (state == 0 && run && run->rhEvtProg != nullptr) {
+        sysEvents.push_back(std::make_unique<CSysEventKeyDown>(code));
+        run->sendKey(code, true);
+        keyNew = true;
+    }
+    state = 1;
+}
+
+void CRunApp::onKeyUp(int code) {
+    if (code < 0 || code >= MAX_VK) return;
+    keyBuffer[static_cast<size_t>(code)] = 0;
+    if (run && run->rhEvtProg != nullptr) run->sendKey(code, false);
+}
+
+void CRunApp::receiveKey(int code, bool down) {
+    if (code < 0 || code >= MAX_VK) return;
+    if (!down) {
+        keyBuffer[static_cast<size_t>(code)] = 0;
+        return;
+    }
+    keyBuffer[static_cast<size_t>(code)] = 1;
+    if (run && run->rhEvtProg != nullptr) sysEvents.push_back(std::make_unique<CSysEventKeyDown>(code));
+    keyNew = true;
+}
+
+void CRunApp::onMouseDown() {
+    bMouseIn = true;
+    keyBuffer[KEY_LBUTTON] = 1;
+    const int64_t t = clockMs();
+    const int64_t since = t - doubleClickTime;
+    if (bClickPending && since >= 0 && since <= DOUBLECLICK_MS) {
+        click(2);
+        bClickPending = false;
+        doubleClickTime = 0;
+    } else {
+        click(1);
+        // Read again: the click's own handling may have taken time.
+        doubleClickTime = clockMs();
+        bClickPending = true;
+    }
+}
+
+void CRunApp::click(int n) {
+    if (!run) return;
+    if (run->rhEvtProg != nullptr) run->rhEvtProg->onMouseButton(0, n);
+    run->setFocus();
+    if (n == 1)
+        run->click();
+    else if (n == 2)
+        run->doubleClick();
+}
+
+void CRunApp::onMouseUp() {
+    keyBuffer[KEY_LBUTTON] = 0;
+}
+
+void CRunApp::onMouseMove(int x, int y) {
+    bMouseIn = true;
+    // Positions far outside the display wrap rather than overflow.
+    mouseX = static_cast<int32_t>(static_cast<uint32_t>(int64_t{x} - xMouseOffset - xOffset));
+    mouseY = static_cast<int32_t>(static_cast<uint32_t>(int64_t{y} - yMouseOffset - yOffset));
+}
+
+void CRunApp::onMouseWheel(int delta) {
+    bMouseIn = true;
+    deltaWheel = delta;
+    sysEvents.push_back(std::make_unique<CSysEventWheel>(delta));
+}
+
+void CRunApp::onMouseLeave() {
+    bMouseIn = false;
+    // No button-up arrives once the pointer is gone.
+    keyBuffer[KEY_LBUTTON] = 0;
+}
+
+void CRunApp::onActivate() {
+    bActivated = true;
+}
+
+void CRunApp::onDeactivate() {
+    bActivated = false;
+}
+
+std::array<int, CRunApp::MAX_PLAYER>* CRunApp::getCtrlType() {
+    CRunApp* app = this;
+    while (app->parentApp != nullptr && (app->parentOptions & ZUBF_SHARE_PLAYERCTRLS) != 0)
+        app = app->parentApp;
+    return &app->pcCtrlType;
+}
+
+std::array<int, CRunApp::MAX_PLAYER * CRunApp::MAX_KEY>* CRunApp::getCtrlKeys() {
+    CRunApp* app = this;
+    while (app->parentApp != nullptr && (app->parentOptions & ZUBF_SHARE_PLAYERCTRLS) != 0)
+        app = app->parentApp;
+    return &app->pcCtrlKeys;
+}
+
+int64_t CRunApp::clockMs() const {
+    // A sub-application reads the clock of the application that has a host.
+    for (const CRunApp* app = this; app != nullptr; app = app->parentApp)
+        if (app->host != nullptr) return app->host->timeMs();
+    return 0;
 }

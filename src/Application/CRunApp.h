@@ -92,6 +92,18 @@ public:
     static constexpr int MAX_PLAYER = 4;
     static constexpr int MAX_KEY = 8;
     static constexpr int MAX_VK = 261;
+    // Control types of the players.
+    static constexpr int CTRLTYPE_MOUSE = 0;
+    static constexpr int CTRLTYPE_JOY1 = 1;
+    static constexpr int CTRLTYPE_JOY2 = 2;
+    static constexpr int CTRLTYPE_JOY3 = 3;
+    static constexpr int CTRLTYPE_JOY4 = 4;
+    static constexpr int CTRLTYPE_KEYBOARD = 5;
+    // Key-buffer byte of the left pointer button.
+    static constexpr int KEY_LBUTTON = 260;
+    // A press this many milliseconds or less after a single click is a
+    // double click.
+    static constexpr int DOUBLECLICK_MS = 199;
     static constexpr int ARF_INGAMELOOP = 4;
     static constexpr int RUNTIME_VERSION = 770;
     static constexpr int RUNTIME_CM = 1;
@@ -102,6 +114,7 @@ public:
     static constexpr int ZUBF_SHARE_GLOBALVALUES = 1;
     static constexpr int ZUBF_SHARE_LIVES = 2;
     static constexpr int ZUBF_SHARE_SCORES = 4;
+    static constexpr int ZUBF_SHARE_PLAYERCTRLS = 0x80000;
 
     // Global value and string indices run from 0 to this.
     static constexpr int MAX_GLOBAL_INDEX = 1000;
@@ -178,6 +191,28 @@ public:
     bool getKeyState(int code) const;
     void flushKeyboard();
 
+    // Host input handlers. Keys, pointer leave and focus come from the host
+    // display (root application only); the pointer handlers serve every
+    // application, positions in host display pixels.
+    void onKeyDown(int code);
+    void onKeyUp(int code);
+    void onMouseDown();
+    void onMouseUp();
+    void onMouseMove(int x, int y);
+    void onMouseWheel(int delta);
+    void onMouseLeave();
+    void onActivate();
+    void onDeactivate();
+    // A key forwarded by the parent application.
+    void receiveKey(int code, bool down);
+    // The click handling of a press: 1 single, 2 double. Only while a frame
+    // runs.
+    void click(int n);
+    // The control tables that apply here: this application's or, while it
+    // shares them, its parent's.
+    std::array<int, MAX_PLAYER>* getCtrlType();
+    std::array<int, MAX_PLAYER * MAX_KEY>* getCtrlKeys();
+
     // One chunk body each, at the file's position.
     void loadAppHeader(CFile& f);
     void loadGlobalValues(CFile& f);
@@ -240,6 +275,16 @@ public:
     std::vector<std::unique_ptr<CSysEvent>> sysEvents;
     int xMouseOffset = 0;
     int yMouseOffset = 0;
+    // Pointer relative to the top-left corner of the frame's visible area.
+    int mouseX = 0;
+    int mouseY = 0;
+    int deltaWheel = 0;
+    // Host clock at the last single click; meaningful only while
+    // bClickPending is set (cleared at start and by a double click).
+    int64_t doubleClickTime = 0;
+    bool bClickPending = false;
+    bool bMouseIn = false;
+    bool bActivated = false;
 
     // Game-wide values; a table is null when this application shares its
     // parent's.
@@ -314,10 +359,17 @@ private:
     void readChunks(CFile& f);
     void loadFrame(CFile& f);
     bool isRoot() const { return parentApp == nullptr && !bPreloader; }
+    // The millisecond clock of the nearest application with a host.
+    int64_t clockMs() const;
     void computeOffsets();
 
     std::unique_ptr<host::Container> ownMainSprite_;
     // mainSprite's own drawing (the window's border colour), its child 0.
     std::unique_ptr<host::Shape> mainDrawing_;
     bool tickSubscribed_ = false;
+    // Passes the host's input to the handlers above; registered on the host
+    // by the root application between start and end.
+    class InputAdapter;
+    std::unique_ptr<InputAdapter> inputAdapter_;
+    bool inputSubscribed_ = false;
 };

@@ -55,6 +55,10 @@ public:
     // code: (number << 16) | (kind & 0xFFFF) of a system type.
     void handle_GlobalEvents(int code);
     void computeEventList(int list, CObject* object);
+    // Entry points of the host's input: the any-key event of a queued key
+    // press, and the click events of a press (button 0 left; clicks 1 or 2).
+    void onKeyDown(int key);
+    void onMouseButton(int button, int clicks);
 
     // Loaded from the block's header.
     int maxObjects = 0; // object slots of the frame; at least 300 once loaded

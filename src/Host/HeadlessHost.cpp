@@ -28,6 +28,7 @@ int HeadlessHost::run() {
 }
 
 void HeadlessHost::step() {
+    if (beforeTick_) beforeTick_();
     ++ticks_;
     ++ticksAtRate_;
     if (handler_) handler_();

@@ -34,8 +34,10 @@ public:
     void quit() override { quitting_ = true; }
     std::unique_ptr<Bitmap> renderStage() override;
 
-    // One tick: the clock advances, then the handler runs.
+    // One tick: the before-tick hook runs (input arrives between ticks),
+    // the clock advances, then the handler runs.
     void step();
+    void setBeforeTick(std::function<void()> hook) { beforeTick_ = std::move(hook); }
     int64_t ticks() const { return ticks_; }
     bool pointerShown() const { return pointerShown_; }
     bool stretchToWindow() const { return stretch_; }
@@ -55,6 +57,7 @@ private:
     Container stage_;
     std::unique_ptr<CairoRenderer> renderer_;
     std::function<void()> handler_;
+    std::function<void()> beforeTick_;
     InputListener* listener_ = nullptr;
     int rate_ = 60;
     int64_t ticks_ = 0;

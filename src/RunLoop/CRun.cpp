@@ -294,7 +294,7 @@ int CRun::f_GameLoop() {
     rhLoopCount = wrap(int64_t{rhLoopCount} + 1);
     rh4MvtTimerCoef = static_cast<double>(delta) * rhFrame->m_dwMvtTimerBase / 1000.0;
 
-    // Players' keys and the pointer are read here once player input exists.
+    f_PlayerInput();
 
     // Every object in slot order; one created above the current slot during
     // the walk is handled in the same walk.

@@ -115,6 +115,26 @@ public:
     void freeMouse();
     void setCursorCount(int count);
 
+    // Player input, pointer and focus (CRunInput.cpp). The input step of
+    // the game loop turns the keys and the mouse into rhPlayer and raises
+    // the player events.
+    static constexpr int EVENT_PLAYERINPUT = static_cast<int>((static_cast<unsigned>(-4) << 16) | 0xFFF9u);
+    void f_PlayerInput();
+    void joyTest();
+    void getMouseCoords();
+    void showMouse();
+    void hideMouse();
+    bool isMouseOn() const;
+    // 0 while a movement is steered with the mouse.
+    int getXMouse() const;
+    int getYMouse() const;
+    // To every sub-application object, in slot order.
+    void sendKey(int key, bool down);
+    // To every extension object, in slot order.
+    void click();
+    void doubleClick();
+    void setFocus();
+
     // Object life. No object kind exists yet, so the frame's start objects
     // and the global-object store are empty.
     void createFrameObjects();

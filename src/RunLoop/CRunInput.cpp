@@ -1,0 +1,133 @@
+// Player input, pointer and focus: the run header's side of the input road.
+// The key buffer, the event queue and the click timing are the
+// application's.
+#include <array>
+#include <cstdint>
+
+#include "Application/CRunApp.h"
+#include "Events/CEventProgram.h"
+#include "RunLoop/CRun.h"
+
+namespace {
+
+// Entry nPlayers * 4 + p masks player p + 1: a frame plays only its first
+// nPlayers players.
+constexpr std::array<int, 20> plMasks = {0,   0,   0,   0,   255, 0,   0,   0,   255, 255,
+                                         0,   0,   255, 255, 255, 0,   255, 255, 255, 255};
+
+int playerMask(int nPlayers, int player) {
+    if (nPlayers < 0 || nPlayers > CRun::MAX_PLAYERS) return 0;
+    return plMasks[static_cast<size_t>(nPlayers * 4 + player)];
+}
+
+constexpr int DIRECTION_BITS = 0x0F;
+constexpr int BUTTON_BITS = 0xF0;
+// Buttons 1 and 2 of a mouse-steered player come from the mouse alone.
+constexpr int MOUSE_BUTTON_BITS = 0x30;
+constexpr int MOUSE_LEFT = 0x10;
+// Byte of the left pointer button in the key buffer.
+constexpr int KEY_LBUTTON = 260;
+
+int32_t wrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+} // namespace
+
+void CRun::f_PlayerInput() {
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        rh2OldPlayer[p] = rhPlayer[p];
+
+    // Recorded input replaces the keys and the pointer once it plays.
+    joyTest();
+
+    getMouseCoords();
+    if (rhMouseUsed != 0) {
+        rh2MouseKeys = rhApp->getKeyState(KEY_LBUTTON) ? MOUSE_LEFT : 0;
+        // A count beyond the players there are reaches no further.
+        for (int p = 0; p < rhNPlayers && p < MAX_PLAYERS; ++p)
+            if ((rhMouseUsed & (1 << p)) != 0)
+                rhPlayer[p] = (rhPlayer[p] & (0xFF & ~MOUSE_BUTTON_BITS)) | rh2MouseKeys;
+    }
+
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        const int v = rhPlayer[p] & playerMask(rhNPlayers, p) & rh2InputMask[p];
+        rhPlayer[p] = v;
+        const int changed = v ^ rh2OldPlayer[p];
+        rh2NewPlayer[p] = changed;
+        if (changed == 0 || rhEvtProg == nullptr) continue;
+        const int pressed = changed & v;
+        if ((pressed & BUTTON_BITS) != 0) {
+            rhEvtProg->rhCurOi = p;
+            if ((changed & BUTTON_BITS) != 0) {
+                rhEvtProg->rhCurParam0 = changed;
+                rhEvtProg->handle_GlobalEvents(EVENT_PLAYERINPUT);
+            }
+            if ((changed & DIRECTION_BITS) != 0) {
+                rhEvtProg->rhCurParam0 = changed;
+                rhEvtProg->handle_GlobalEvents(EVENT_PLAYERINPUT);
+            }
+        } else {
+            // Releases and direction changes: the lines run without a
+            // player, with only what went down.
+            rhEvtProg->rhCurParam0 = pressed;
+            rhEvtProg->handle_GlobalEvents(EVENT_PLAYERINPUT);
+        }
+    }
+}
+
+void CRun::joyTest() {
+    const auto* types = rhApp->getCtrlType();
+    const auto* keys = rhApp->getCtrlKeys();
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        rhPlayer[p] = 0;
+        const int type = (*types)[static_cast<size_t>(p)];
+        if (type < CRunApp::CTRLTYPE_JOY1 || type > CRunApp::CTRLTYPE_KEYBOARD) continue;
+        for (int k = 0; k < CRunApp::MAX_KEY; ++k)
+            if (rhApp->getKeyState((*keys)[static_cast<size_t>(p * CRunApp::MAX_KEY + k)])) rhPlayer[p] |= 1 << k;
+    }
+}
+
+void CRun::getMouseCoords() {
+    rh2MouseX = wrapAdd(rhApp->mouseX, rhWindowX);
+    rh2MouseY = wrapAdd(rhApp->mouseY, rhWindowY);
+}
+
+void CRun::showMouse() {
+    setCursorCount(1);
+}
+
+void CRun::hideMouse() {
+    setCursorCount(-1);
+}
+
+bool CRun::isMouseOn() const {
+    return rhApp->cursorCount > 0;
+}
+
+int CRun::getXMouse() const {
+    return rhMouseUsed != 0 ? 0 : rh2MouseX;
+}
+
+int CRun::getYMouse() const {
+    return rhMouseUsed != 0 ? 0 : rh2MouseY;
+}
+
+void CRun::sendKey(int /*key*/, bool /*down*/) {
+    // Each sub-application object hands the key to its child application's
+    // receiveKey once that object kind exists.
+}
+
+void CRun::click() {
+    // Each extension object gets its click once extension objects exist.
+}
+
+void CRun::doubleClick() {
+    // Each extension object gets its double click once extension objects
+    // exist.
+}
+
+void CRun::setFocus() {
+    // Each extension object gets the focus when (rh2MouseX, rh2MouseY) lies
+    // in its box, and loses it otherwise, once extension objects exist.
+}
