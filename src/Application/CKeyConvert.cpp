@@ -23,11 +23,11 @@ static_assert(sizeof(keys) / sizeof(keys[0]) == 97 * 2 + 1);
 
 // Names of the first table rows; the last one is never answered.
 constexpr const char16_t* keyNames[] = {
-    u"LButton",  u"MButton",       u"RButton",  u"Escape", u"Return",        u"Shift",         u"Control",
-    u"Alt",      u"Space",         u"Left",     u"Up",     u"Right",         u"Down",          u"Numlock",
-    u"Divide",   u"Multiply",      u"Subtract", u"Add",    u"Decimal",       u"Key1",          u"Key2",
-    u"Key3",     u"Close bracket", u"Equal",    u"Backspace", u"Insert",     u"Home",          u"Delete",
-    u"End",      u"Previous page", u"Next page", u"Tab",   u"Comma",         u"Semi colon",    u"Colon",
+    u"LButton",     u"MButton",       u"RButton",   u"Escape",    u"Return",  u"Shift",      u"Control",
+    u"Alt",         u"Space",         u"Left",      u"Up",        u"Right",   u"Down",       u"Numlock",
+    u"Divide",      u"Multiply",      u"Subtract",  u"Add",       u"Decimal", u"Key1",       u"Key2",
+    u"Key3",        u"Close bracket", u"Equal",     u"Backspace", u"Insert",  u"Home",       u"Delete",
+    u"End",         u"Previous page", u"Next page", u"Tab",       u"Comma",   u"Semi colon", u"Colon",
     u"Exclamation", u"Unknown"};
 static_assert(sizeof(keyNames) / sizeof(keyNames[0]) == 37);
 static_assert(CKeyConvert::NB_SPECIAL_KEYS <= 36);
@@ -40,7 +40,8 @@ int CKeyConvert::getHostKey(int code) {
 }
 
 std::u16string CKeyConvert::getKeyText(int code) {
-    if (code >= 96 && code <= 105) return u"Numpad" + std::u16string(1, static_cast<char16_t>(u'0' + code - 96));
+    if (code >= 96 && code <= 105)
+        return u"Numpad" + std::u16string(1, static_cast<char16_t>(u'0' + code - 96));
     if (code >= 112 && code <= 126) {
         const int n = code - 111;
         std::u16string text = u"F";

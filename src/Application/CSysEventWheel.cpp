@@ -7,5 +7,6 @@ void CSysEventWheel::execute(CRun* run) {
     if (run == nullptr) return;
     // The wheel conditions hold while this stamp equals the loop's count.
     run->rhWheelCount = run->rh4EventCount;
-    if (run->rhEvtProg != nullptr) run->rhEvtProg->handle_GlobalEvents(delta < 0 ? EVENT_WHEELDOWN : EVENT_WHEELUP);
+    if (run->rhEvtProg != nullptr)
+        run->rhEvtProg->handle_GlobalEvents(delta < 0 ? EVENT_WHEELDOWN : EVENT_WHEELUP);
 }

@@ -139,9 +139,8 @@ InputScript InputScript::parse(std::string_view text) {
     }
     script.order_.resize(script.events_.size());
     std::iota(script.order_.begin(), script.order_.end(), size_t{0});
-    std::stable_sort(script.order_.begin(), script.order_.end(), [&](size_t a, size_t b) {
-        return script.events_[a].tick < script.events_[b].tick;
-    });
+    std::stable_sort(script.order_.begin(), script.order_.end(),
+                     [&](size_t a, size_t b) { return script.events_[a].tick < script.events_[b].tick; });
     return script;
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 // Entry nPlayers * 4 + p masks player p + 1: a frame plays only its first
 // nPlayers players.
-constexpr std::array<int, 20> plMasks = {0,   0,   0,   0,   255, 0,   0,   0,   255, 255,
-                                         0,   0,   255, 255, 255, 0,   255, 255, 255, 255};
+constexpr std::array<int, 20> plMasks = {0, 0, 0,   0,   255, 0, 0,   0,   255, 255,
+                                         0, 0, 255, 255, 255, 0, 255, 255, 255, 255};
 
 int playerMask(int nPlayers, int player) {
     if (nPlayers < 0 || nPlayers > CRun::MAX_PLAYERS) return 0;
@@ -84,7 +84,8 @@ void CRun::joyTest() {
         const int type = (*types)[static_cast<size_t>(p)];
         if (type < CRunApp::CTRLTYPE_JOY1 || type > CRunApp::CTRLTYPE_KEYBOARD) continue;
         for (int k = 0; k < CRunApp::MAX_KEY; ++k)
-            if (rhApp->getKeyState((*keys)[static_cast<size_t>(p * CRunApp::MAX_KEY + k)])) rhPlayer[p] |= 1 << k;
+            if (rhApp->getKeyState((*keys)[static_cast<size_t>(p * CRunApp::MAX_KEY + k)]))
+                rhPlayer[p] |= 1 << k;
     }
 }
 

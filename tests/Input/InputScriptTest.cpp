@@ -46,16 +46,20 @@ TEST(InputScriptParse, GoodScripts) {
          {ev(1, Kind::KeyDown, 1, 65), ev(2, Kind::KeyUp, 2, 65), ev(3, Kind::MouseMove, 3, 100, -20),
           ev(4, Kind::MouseDown, 4), ev(5, Kind::MouseUp, 5), ev(6, Kind::Wheel, 6, -3),
           ev(7, Kind::FocusOut, 7), ev(8, Kind::FocusIn, 8)}},
-        {"comment after an event, tabs and extra spaces", "  10\tkey-down   13   # Return\n",
+        {"comment after an event, tabs and extra spaces",
+         "  10\tkey-down   13   # Return\n",
          {ev(10, Kind::KeyDown, 1, 13)}},
         {"comment glued to the event", "3 mouse-down#click\n", {ev(3, Kind::MouseDown, 1)}},
         {"line numbers count the skipped lines", "# head\n\n5 wheel 1\n", {ev(5, Kind::Wheel, 3, 1)}},
-        {"CRLF line ends and no final newline", "1 key-down 32\r\n2 key-up 32", {ev(1, Kind::KeyDown, 1, 32),
-                                                                               ev(2, Kind::KeyUp, 2, 32)}},
-        {"limits", "2147483647 key-down 65535\n1 mouse-move -2147483648 2147483647\n1 wheel 0\n1 key-up 0\n",
+        {"CRLF line ends and no final newline",
+         "1 key-down 32\r\n2 key-up 32",
+         {ev(1, Kind::KeyDown, 1, 32), ev(2, Kind::KeyUp, 2, 32)}},
+        {"limits",
+         "2147483647 key-down 65535\n1 mouse-move -2147483648 2147483647\n1 wheel 0\n1 key-up 0\n",
          {ev(2147483647, Kind::KeyDown, 1, 65535), ev(1, Kind::MouseMove, 2, INT32_MIN, INT32_MAX),
           ev(1, Kind::Wheel, 3, 0), ev(1, Kind::KeyUp, 4, 0)}},
-        {"ticks out of order are kept in file order", "5 mouse-down\n2 mouse-up\n",
+        {"ticks out of order are kept in file order",
+         "5 mouse-down\n2 mouse-up\n",
          {ev(5, Kind::MouseDown, 1), ev(2, Kind::MouseUp, 2)}},
         {"leading zeros", "007 key-down 065\n", {ev(7, Kind::KeyDown, 1, 65)}},
     };
@@ -127,7 +131,9 @@ struct Recorder : host::InputListener {
     std::vector<std::string> seen;
     void onKeyDown(int k) override { seen.push_back("down " + std::to_string(k)); }
     void onKeyUp(int k) override { seen.push_back("up " + std::to_string(k)); }
-    void onMouseMove(int x, int y) override { seen.push_back("move " + std::to_string(x) + " " + std::to_string(y)); }
+    void onMouseMove(int x, int y) override {
+        seen.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+    }
     void onMouseDown() override { seen.push_back("press"); }
     void onMouseUp() override { seen.push_back("release"); }
     void onMouseWheel(int d) override { seen.push_back("wheel " + std::to_string(d)); }

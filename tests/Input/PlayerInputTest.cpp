@@ -36,7 +36,10 @@ TEST(PlayerInput, BitsFromTheControlKeys) {
          {5, 5, 5, 5},
          {keyOf(1, 0), keyOf(2, 1), keyOf(3, 2)},
          {0, 0, 0, 0}},
-        {"four players", 4, {5, 5, 5, 5}, {keyOf(0, 3), keyOf(1, 0), keyOf(2, 7), keyOf(3, 4)},
+        {"four players",
+         4,
+         {5, 5, 5, 5},
+         {keyOf(0, 3), keyOf(1, 0), keyOf(2, 7), keyOf(3, 4)},
          {0x08, 0x01, 0x80, 0x10}},
         {"three players: the fourth is masked", 3, {5, 5, 5, 5}, {keyOf(2, 1), keyOf(3, 1)}, {0, 0, 0x02, 0}},
         {"no players: no input at all", 0, {5, 5, 5, 5}, {38, keyOf(1, 0)}, {0, 0, 0, 0}},
@@ -232,9 +235,11 @@ TEST(Controls, SharedWithTheParentWhileTheOptionsSaySo) {
     } cases[] = {
         {"not shared", 0, 0, child.app.get()},
         {"shared one level", 0, CRunApp::ZUBF_SHARE_PLAYERCTRLS, middle.app.get()},
-        {"shared two levels", CRunApp::ZUBF_SHARE_PLAYERCTRLS, CRunApp::ZUBF_SHARE_PLAYERCTRLS, parent.app.get()},
+        {"shared two levels", CRunApp::ZUBF_SHARE_PLAYERCTRLS, CRunApp::ZUBF_SHARE_PLAYERCTRLS,
+         parent.app.get()},
         {"the walk stops where sharing stops", CRunApp::ZUBF_SHARE_PLAYERCTRLS, 0, child.app.get()},
-        {"other options share nothing", 0, CRunApp::ZUBF_SHARE_LIVES | CRunApp::ZUBF_SHARE_SCORES, child.app.get()},
+        {"other options share nothing", 0, CRunApp::ZUBF_SHARE_LIVES | CRunApp::ZUBF_SHARE_SCORES,
+         child.app.get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -100,9 +100,13 @@ TEST_F(PlayerInputOption, ErrorsComeBeforeAnythingRuns) {
         {"missing file",
          {"--headless", "--input", (dir_ / "none.txt").string()},
          1,
-         "qdm-player: cannot read input script " + (dir_ / "none.txt").string() + ": No such file or directory\n"},
+         "qdm-player: cannot read input script " + (dir_ / "none.txt").string() +
+             ": No such file or directory\n"},
         {"no file name", {"--headless", "--input"}, 2, "qdm-player: --input needs a file name\n"},
-        {"window backend", {"--input", bad}, 2, "qdm-player: --input needs --headless (the window takes real input)\n"},
+        {"window backend",
+         {"--input", bad},
+         2,
+         "qdm-player: --input needs --headless (the window takes real input)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
