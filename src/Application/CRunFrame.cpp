@@ -117,20 +117,23 @@ void CRunFrame::loadFullFrame(int index) {
         nLayers = 1;
     }
 
-    // The banks keep what the frame uses and drop the rest. The definitions
-    // mark their images and fonts here once their records are read.
+    // The definitions the frame places get their records; the others drop
+    // theirs. Then the banks keep what the definitions use and drop the rest.
+    COIList& oiList = *a.OIList;
+    oiList.resetToLoad();
+    for (const auto& lo : LOList->list)
+        oiList.setToLoad(lo->loOiHandle);
     a.imageBank->resetToLoad();
     a.fontBank->resetToLoad();
+    oiList.load(f);
+    oiList.enumElements(a.imageBank.get(), a.fontBank.get());
     a.imageBank->load(f);
     evtProg->enumSounds(*a.soundBank);
 
     // The definitions placed in this frame (active objects and above).
-    for (const auto& oi : a.OIList->ois)
-        oi->oiFlags &= ~COI::OILF_CURFRAME;
-    for (const auto& lo : LOList->list) {
-        if (lo->loType < COI::OBJ_SPR) continue;
-        if (COI* oi = a.OIList->getOIFromHandle(lo->loOiHandle)) oi->oiFlags |= COI::OILF_CURFRAME;
-    }
+    oiList.resetOICurrent();
+    for (const auto& lo : LOList->list)
+        if (lo->loType >= COI::OBJ_SPR) oiList.setOICurrent(lo->loOiHandle);
 }
 
 void CRunFrame::loadHeader() {

@@ -4,9 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "OI/COC.h"
+
 class CFile;
+class IEnum;
 
 class COI {
 public:
@@ -42,6 +46,15 @@ public:
     // Reads the body of the header sub-chunk (0x4444).
     void loadHeader(CFile& file);
 
+    // Reads the properties record at oiFileOffset into oiOC. A definition
+    // without a properties sub-chunk, or of a kind whose record this
+    // program does not read, is left without one.
+    void load(CFile& file);
+    void unLoad() { oiOC.reset(); }
+    void enumElements(IEnum* imageBank, IEnum* fontBank);
+    // The empty record of a kind, or null for a kind without one.
+    static std::unique_ptr<COC> makeRecord(int kind);
+
     int oiHandle = 0;
     int oiType = 0;
     int oiFlags = 0;
@@ -49,6 +62,9 @@ public:
     int32_t oiInkEffectParam = 0;
     // Empty when the definition has no name.
     std::u16string oiName;
-    // Position of the properties record's body; 0 when it has none.
+    // Position and size of the properties record's body; 0 when it has none.
     size_t oiFileOffset = 0;
+    size_t oiFileSize = 0;
+    // Null while not loaded.
+    std::unique_ptr<COC> oiOC;
 };

@@ -1,5 +1,7 @@
 #include "OI/COIList.h"
 
+#include <algorithm>
+
 #include "Services/CChunk.h"
 #include "Services/CFile.h"
 
@@ -26,8 +28,10 @@ void COIList::preLoad(CFile& file) {
                 if (!oi) throw DataError("object definition without header", bodyStart);
                 if (chunk.chID == CHUNK_OBJINFONAME)
                     oi->oiName = file.readAString();
-                else
+                else {
                     oi->oiFileOffset = bodyStart;
+                    oi->oiFileSize = chunk.chSize;
+                }
             }
             file.seek(bodyStart + chunk.chSize);
         }
@@ -53,4 +57,62 @@ COI* COIList::getOIFromHandle(int handle) const {
 COI* COIList::getOIFromIndex(int index) const {
     if (index < 0 || index >= oiMaxIndex) return nullptr;
     return ois[static_cast<size_t>(index)].get();
+}
+
+void COIList::resetToLoad() {
+    std::fill(oiToLoad.begin(), oiToLoad.end(), 0);
+}
+
+void COIList::setToLoad(int handle) {
+    if (handle >= 0 && handle < oiMaxHandle) oiToLoad[static_cast<size_t>(handle)] = 1;
+}
+
+void COIList::load(CFile& file) {
+    for (int h = 0; h < oiMaxHandle; ++h) {
+        const size_t i = static_cast<size_t>(h);
+        COI* oi = getOIFromHandle(h);
+        if (oi == nullptr) continue;
+        if (oiToLoad[i] != 0) {
+            // A record already read stays as it is.
+            if (oiLoaded[i] == 0) {
+                oi->load(file);
+                oiLoaded[i] = 1;
+            }
+        } else if (oiLoaded[i] != 0) {
+            oi->unLoad();
+            oiLoaded[i] = 0;
+        }
+    }
+    resetToLoad();
+}
+
+void COIList::enumElements(IEnum* imageBank, IEnum* fontBank) {
+    for (int h = 0; h < oiMaxHandle; ++h)
+        if (oiLoaded[static_cast<size_t>(h)] != 0)
+            if (COI* oi = getOIFromHandle(h)) oi->enumElements(imageBank, fontBank);
+}
+
+void COIList::resetOICurrent() {
+    for (const auto& oi : ois)
+        oi->oiFlags &= ~COI::OILF_CURFRAME;
+}
+
+void COIList::setOICurrent(int handle) {
+    if (COI* oi = getOIFromHandle(handle)) oi->oiFlags |= COI::OILF_CURFRAME;
+}
+
+COI* COIList::getFirstOI() {
+    currentOI = -1;
+    return getNextOI();
+}
+
+COI* COIList::getNextOI() {
+    for (int i = currentOI + 1; i < oiMaxIndex; ++i) {
+        if ((ois[static_cast<size_t>(i)]->oiFlags & COI::OILF_CURFRAME) != 0) {
+            currentOI = i;
+            return ois[static_cast<size_t>(i)].get();
+        }
+    }
+    currentOI = oiMaxIndex;
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "OI/COI.h"
 
 class CFile;
+class IEnum;
 
 class COIList {
 public:
@@ -24,6 +25,25 @@ public:
     // nullptr for a handle that no definition has.
     COI* getOIFromHandle(int handle) const;
     COI* getOIFromIndex(int index) const;
+
+    // The per-frame cycle: the frame being loaded marks the definitions it
+    // places, load reads the marked records not yet read and drops the
+    // unmarked ones, then the marks are cleared. A handle outside the list
+    // is not marked.
+    void resetToLoad();
+    void setToLoad(int handle);
+    void load(CFile& file);
+    // Every loaded definition marks its images and fonts, in handle order.
+    void enumElements(IEnum* imageBank, IEnum* fontBank);
+
+    // OILF_CURFRAME: the definitions of kind 2 and above placed in the
+    // current frame.
+    void resetOICurrent();
+    void setOICurrent(int handle);
+    // Iteration in list order over the definitions flagged OILF_CURFRAME;
+    // nullptr at the end.
+    COI* getFirstOI();
+    COI* getNextOI();
 
     std::vector<std::unique_ptr<COI>> ois;
     int oiMaxIndex = 0;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "writer/BackdropWriter.h"
 #include "writer/EventWriter.h"
 #include "writer/PngImage.h"
 #include "writer/Text.h"
@@ -168,10 +169,72 @@ OptionsDesc parseOptions(const json& j) {
     return o;
 }
 
+// A number or one of the names, for fields whose values are kinds.
+int named(Fields& f, const std::string& key, const std::map<std::string, int>& names, int def) {
+    const json* v = f.get(key);
+    if (!v) return def;
+    if (v->is_number_integer()) return v->get<int>();
+    auto it = v->is_string() ? names.find(v->get<std::string>()) : names.end();
+    if (it == names.end()) {
+        std::string known;
+        for (const auto& [name, value] : names)
+            known += (known.empty() ? "" : ", ") + name;
+        f.fail(key + " is a number or one of " + known);
+    }
+    return it->second;
+}
+
+const std::map<std::string, int> kObstacles = {
+    {"none", 0}, {"solid", 1}, {"platform", 2}, {"ladder", 3}, {"transparent", 4}};
+const std::map<std::string, int> kShapes = {{"line", 1}, {"rectangle", 2}, {"ellipse", 3}};
+const std::map<std::string, int> kFills = {{"none", 0}, {"solid", 1}, {"gradient", 2}, {"motif", 3}};
+const std::map<std::string, int> kLineFlags = {{"LINEF_INVX", 1}, {"LINEF_INVY", 2}};
+
+std::vector<uint8_t> parseQuickBackdrop(const json& j, const std::string& where) {
+    Fields f(j, where);
+    QuickBackdropDesc q;
+    q.obstacleType = named(f, "obstacle", kObstacles, 0);
+    q.colMode = f.boolean("collisionBox", false) ? 1 : 0;
+    q.width = static_cast<int32_t>(f.integer("width", 0));
+    q.height = static_cast<int32_t>(f.integer("height", 0));
+    q.shape = named(f, "shape", kShapes, q.shape);
+    q.fillType = named(f, "fill", kFills, q.fillType);
+    q.colour1 = f.colour("colour").value_or(0);
+    q.colour2 = f.colour("colour2").value_or(0);
+    q.gradientFlags = f.boolean("vertical", false) ? 1 : 0;
+    q.image = static_cast<int>(f.integer("image", 0));
+    q.borderSize = static_cast<int>(f.integer("border", 0));
+    q.borderColour = f.colour("borderColour").value_or(0);
+    q.lineFlags = f.flags("lineFlags", kLineFlags);
+    return quickBackdropRecord(q);
+}
+
+std::vector<uint8_t> parseBackdrop(const json& j, const std::string& where) {
+    Fields f(j, where);
+    BackdropDesc b;
+    b.obstacleType = named(f, "obstacle", kObstacles, 0);
+    b.colMode = f.boolean("collisionBox", false) ? 1 : 0;
+    b.width = static_cast<int32_t>(f.integer("width", 0));
+    b.height = static_cast<int32_t>(f.integer("height", 0));
+    b.image = static_cast<int>(f.integer("image", 0));
+    return backdropRecord(b);
+}
+
 ObjectInfoDesc parseObject(const json& j, const std::string& where) {
     Fields f(j, where);
     ObjectInfoDesc o;
     o.handle = static_cast<int>(f.integer("handle", 0));
+    // A backdrop's record gives its kind unless the type says otherwise.
+    const json* quick = f.get("quickBackdrop");
+    const json* backdrop = f.get("backdrop");
+    if (quick && backdrop) f.fail("a definition has one record: quickBackdrop or backdrop");
+    if (quick) {
+        o.type = 0;
+        o.properties = parseQuickBackdrop(*quick, where + ".quickBackdrop");
+    } else if (backdrop) {
+        o.type = 1;
+        o.properties = parseBackdrop(*backdrop, where + ".backdrop");
+    }
     o.type = static_cast<int>(f.integer("type", o.type));
     o.flags = static_cast<int>(f.integer("flags", 0));
     o.inkEffect = static_cast<int32_t>(f.integer("inkEffect", 0));
