@@ -1,14 +1,36 @@
 #include "Frame/CLayer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
+#include "Frame/CBackInstance.h"
 #include "Host/Display.h"
 #include "Host/Shape.h"
 #include "Services/CFile.h"
+#include "Sprites/CMask.h"
 #include "Sprites/InkEffect.h"
+
+namespace {
+
+int add32(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// Boxes overlap when they share an inner pixel; 64 bits keep the far edges
+// of boxes near the int range exact.
+bool overlaps(const CBackInstance& b, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    return b.x < right && int64_t{b.x} + b.width > left && b.y < bottom && int64_t{b.y} + b.height > top;
+}
+
+bool holds(const CBackInstance& b, int x, int y) {
+    return b.x <= x && x < int64_t{b.x} + b.width && b.y <= y && y < int64_t{b.y} + b.height;
+}
+
+} // namespace
 
 CLayer::CLayer(CRunApp* app) : app(app) {}
 
@@ -83,6 +105,14 @@ void CLayer::reset() {
     nFirstLOIndex = backUp_nFirstLOIndex;
     x = 0;
     y = 0;
+    // The backdrops leave the lists; their items go with deleteBackObjects.
+    pObstacles.clear();
+    pPlatforms.clear();
+    pLadders.clear();
+    addedBackdrops.clear();
+    for (auto& instance : backdrops_)
+        retired_.push_back(std::move(instance));
+    backdrops_.clear();
     // Hiding the layers flagged to hide is a step of its own at frame start.
     if (planeBack) {
         planeBack->visible = planeQuickDisplay->visible = planeSprites->visible = true;
@@ -109,6 +139,25 @@ void CLayer::setEffect(int /*effect*/, int /*effectParam*/) {
         ink.applyTo(*plane);
 }
 
+void CLayer::setBlendMode(host::BlendMode mode) {
+    for (host::Container* plane : {planeBack.get(), planeQuickDisplay.get(), planeSprites.get()})
+        if (plane) plane->blendMode = mode;
+}
+
+void CLayer::setTransform(const host::ColorTransform& transform) {
+    for (host::Container* plane : {planeBack.get(), planeQuickDisplay.get(), planeSprites.get()})
+        if (plane) plane->colorTransform = transform;
+}
+
+void CLayer::setAlpha(double alpha) {
+    for (host::Container* plane : {planeBack.get(), planeQuickDisplay.get(), planeSprites.get()})
+        if (plane) plane->alpha = alpha;
+}
+
+void CLayer::setHandCursor(bool on) {
+    if (planeBack) planeBack->handCursor = on;
+}
+
 void CLayer::fillBack(int width, int height, int colour) {
     if (!backDrawing_) return;
     backDrawing_->graphics.clear();
@@ -116,9 +165,116 @@ void CLayer::fillBack(int width, int height, int colour) {
 }
 
 void CLayer::deleteBackObjects() {
+    retired_.clear();
     if (!planeBack) return;
     for (int i = planeBack->numChildren() - 1; i >= 0; --i) {
         host::DisplayObject* item = planeBack->childAt(i);
         if (item != backDrawing_.get()) planeBack->removeChild(item);
+    }
+}
+
+void CLayer::resetLevelBackground() {
+    pObstacles.clear();
+    pPlatforms.clear();
+    pLadders.clear();
+    addedBackdrops.clear();
+    backdrops_.clear();
+    deleteBackObjects();
+}
+
+CBackInstance* CLayer::keepBackdrop(std::unique_ptr<CBackInstance> instance) {
+    backdrops_.push_back(std::move(instance));
+    return backdrops_.back().get();
+}
+
+void CLayer::dropBackdrop(CBackInstance* instance) {
+    auto it = std::find_if(backdrops_.begin(), backdrops_.end(),
+                           [instance](const auto& kept) { return kept.get() == instance; });
+    if (it != backdrops_.end()) backdrops_.erase(it);
+}
+
+void CLayer::addObstacle(CBackInstance* instance) {
+    pObstacles.push_back(instance);
+}
+
+void CLayer::addPlatform(CBackInstance* instance) {
+    pPlatforms.push_back(instance);
+}
+
+void CLayer::delObstacle(CBackInstance* instance) {
+    std::erase(pObstacles, instance);
+}
+
+void CLayer::delPlatform(CBackInstance* instance) {
+    std::erase(pPlatforms, instance);
+}
+
+void CLayer::addBackdrop(CBackInstance* instance) {
+    addedBackdrops.push_back(instance);
+}
+
+void CLayer::addLadder(int left, int top, int right, int bottom) {
+    pLadders.emplace_back(left, top, right, bottom);
+}
+
+void CLayer::ladderSub(int x1, int y1, int x2, int y2) {
+    const CRect area(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    std::erase_if(pLadders, [&area](const CRect& ladder) { return ladder.intersectRect(area); });
+}
+
+const CRect* CLayer::getLadderAt(int px, int py) const {
+    const int lx = add32(px, x), ly = add32(py, y);
+    for (const CRect& ladder : pLadders)
+        if (ladder.ptInRect(lx, ly)) return &ladder;
+    return nullptr;
+}
+
+CBackInstance* CLayer::testPoint(int px, int py, int testType) {
+    const int lx = add32(px, x), ly = add32(py, y);
+    for (CBackInstance* b : testType == 0 ? pObstacles : pPlatforms)
+        if (holds(*b, lx, ly) && b->testPoint(lx, ly)) return b;
+    return nullptr;
+}
+
+CBackInstance* CLayer::testRect(int x1, int y1, int x2, int y2, int footBand, int testType) {
+    x1 = add32(x1, x);
+    x2 = add32(x2, x);
+    y1 = add32(y1, y);
+    y2 = add32(y2, y);
+    if (footBand != 0) y1 = add32(y2, -footBand);
+    for (CBackInstance* b : testType == 0 ? pObstacles : pPlatforms)
+        if (overlaps(*b, x1, y1, x2, y2) && b->testRect(x1, y1, x2, y2)) return b;
+    return nullptr;
+}
+
+CBackInstance* CLayer::testMask(const CMask& mask, int mx, int my, int footBand, int testType) {
+    const int left = add32(add32(mx, x), -mask.xSpot);
+    const int top = add32(add32(my, y), -mask.ySpot);
+    const int64_t right = int64_t{left} + mask.width, bottom = int64_t{top} + mask.height;
+    const int64_t boxTop = footBand != 0 ? bottom - footBand : top;
+    for (CBackInstance* b : testType == 0 ? pObstacles : pPlatforms)
+        if (overlaps(*b, left, boxTop, right, bottom) && b->testMask(mask, left, top, footBand)) return b;
+    return nullptr;
+}
+
+bool CLayer::deleteAddedBackdropsAt(int px, int py, bool fine) {
+    const int lx = add32(px, x), ly = add32(py, y);
+    for (auto it = addedBackdrops.begin(); it != addedBackdrops.end(); ++it) {
+        CBackInstance* b = *it;
+        if (!holds(*b, lx, ly) || (fine && !b->testPoint(lx, ly))) continue;
+        b->delInstance(*this);
+        addedBackdrops.erase(it);
+        dropBackdrop(b);
+        return true;
+    }
+    return false;
+}
+
+void CLayer::deleteAddedBackdrops() {
+    std::vector<CBackInstance*> pasted;
+    pasted.swap(addedBackdrops);
+    for (CBackInstance* b : pasted) {
+        b->delInstance(*this);
+        dropBackdrop(b);
     }
 }

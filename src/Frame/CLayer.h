@@ -1,19 +1,26 @@
 // One layer of a frame: its record from the frame data and, while the frame
 // is shown, three display planes stacked in the application's main display
 // container (backdrops, quick-display objects, sprites). Layer 0's back
-// plane also carries the frame's background colour.
+// plane also carries the frame's background colour. The layer owns the
+// backdrops drawn on its back plane and lists the solid, platform and
+// ladder ones for the collision tests.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "Host/Display.h"
+#include "Services/CRect.h"
 
 namespace host {
-class Container;
 class Shape;
 } // namespace host
 
+class CBackInstance;
 class CFile;
+class CMask;
 class CRunApp;
 
 class CLayer {
@@ -53,10 +60,48 @@ public:
     void hide();
     // Applies the layer's own effect; the arguments are not consulted.
     void setEffect(int effect, int effectParam);
+    // Sets the same on all three planes.
+    void setBlendMode(host::BlendMode mode);
+    void setTransform(const host::ColorTransform& transform);
+    void setAlpha(double alpha);
+    void setHandCursor(bool on);
     // Clears the back plane's own drawing and fills (0, 0, width, height).
     void fillBack(int width, int height, int colour);
     // Every item leaves the back plane; the fillBack drawing stays.
     void deleteBackObjects();
+    // Drops the four lists and every backdrop with its item.
+    void resetLevelBackground();
+
+    // Takes a new backdrop into the layer's keeping; it shows and collides
+    // once its addInstance has run.
+    CBackInstance* keepBackdrop(std::unique_ptr<CBackInstance> instance);
+
+    void addObstacle(CBackInstance* instance);
+    void addPlatform(CBackInstance* instance);
+    void delObstacle(CBackInstance* instance);
+    void delPlatform(CBackInstance* instance);
+    // Appends a pasted backdrop to addedBackdrops.
+    void addBackdrop(CBackInstance* instance);
+    void addLadder(int left, int top, int right, int bottom);
+    // Removes every ladder that meets the rectangle, touching edges included.
+    void ladderSub(int x1, int y1, int x2, int y2);
+    // The first ladder holding the window-relative point, in plane
+    // coordinates; null for none.
+    const CRect* getLadderAt(int x, int y) const;
+
+    // The first backdrop of the solid list (testType 0) or of the platform
+    // list (any other value) that a window-relative point, rectangle or mask
+    // (placed with its hot spot at (x, y)) touches; null for none. A foot
+    // band above 0 tests only that many bottom rows of the rectangle or
+    // mask.
+    CBackInstance* testPoint(int x, int y, int testType);
+    CBackInstance* testRect(int x1, int y1, int x2, int y2, int footBand, int testType);
+    CBackInstance* testMask(const CMask& mask, int x, int y, int footBand, int testType);
+
+    // Removes the first pasted backdrop whose box holds the window-relative
+    // point (with fine, only where it is solid); true when one went.
+    bool deleteAddedBackdropsAt(int x, int y, bool fine);
+    void deleteAddedBackdrops();
 
     CRunApp* app;
 
@@ -87,8 +132,23 @@ public:
     bool bVisible = false;
     int nZOrderMax = 0;
 
+    // Solid backdrops; solid and platform backdrops; ladder rectangles in
+    // plane coordinates; backdrops pasted at run time. Links into backdrops_.
+    std::vector<CBackInstance*> pObstacles;
+    std::vector<CBackInstance*> pPlatforms;
+    std::vector<CRect> pLadders;
+    std::vector<CBackInstance*> addedBackdrops;
+
 private:
     void placePlanes(int xOffset, int yOffset);
+    // Removes one backdrop from the layer's keeping, item and all.
+    void dropBackdrop(CBackInstance* instance);
+
+    // Every backdrop drawn on the back plane since the last reset.
+    std::vector<std::unique_ptr<CBackInstance>> backdrops_;
+    // Backdrops unlisted by reset whose items stay on the back plane until
+    // deleteBackObjects.
+    std::vector<std::unique_ptr<CBackInstance>> retired_;
 
     // The back plane's own drawing, its child at index 0.
     std::unique_ptr<host::Shape> backDrawing_;

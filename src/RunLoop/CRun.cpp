@@ -468,51 +468,6 @@ void CRun::modif_ChangedObjects() {
 void CRun::f_StopSamples() {}
 
 // ---------------------------------------------------------------------------
-// Playfield
-
-void CRun::drawLevel() {
-    for (size_t i = 0; i < rhFrame->layers.size(); ++i) {
-        CLayer& layer = *rhFrame->layers[i];
-        if ((layer.dwOptions & CLayer::FLOPT_TOSHOW) != 0) layer.dwOptions |= CLayer::FLOPT_VISIBLE;
-        if (i == 0) {
-            int64_t width = rhFrame->leWidth;
-            int64_t height = rhFrame->leHeight;
-            if ((layer.dwOptions & CLayer::FLOPT_WRAP_HORZ) != 0) width *= 2;
-            if ((layer.dwOptions & CLayer::FLOPT_WRAP_VERT) != 0) height *= 2;
-            constexpr int64_t most = std::numeric_limits<int>::max();
-            layer.fillBack(static_cast<int>(std::clamp<int64_t>(width, 0, most)),
-                           static_cast<int>(std::clamp<int64_t>(height, 0, most)), rhFrame->leBackground);
-        }
-        // The layer's backdrops are drawn here once backdrop instances exist.
-    }
-}
-
-void CRun::resetFrameLayers(int nLayer, bool bDeleteFrame) {
-    for (size_t i = 0; i < rhFrame->layers.size(); ++i) {
-        if (nLayer != -1 && static_cast<size_t>(nLayer) != i) continue;
-        CLayer& layer = *rhFrame->layers[i];
-        layer.reset();
-        layer.deleteBackObjects();
-        if (bDeleteFrame) layer.deletePlanes();
-    }
-}
-
-void CRun::y_InitLevel() {
-    resetFrameLayers(-1, false);
-}
-
-void CRun::y_KillLevel(bool bLeaveSamples) {
-    if (bLeaveSamples) return;
-    // The sounds of the frame stop here (or carry over with
-    // GANF_SAMPLESOVERFRAMES) once the sound player plays them.
-}
-
-void CRun::hideShowLayers() {
-    for (const auto& layer : rhFrame->layers)
-        if ((layer->dwOptions & CLayer::FLOPT_TOHIDE) != 0) layer->hide();
-}
-
-// ---------------------------------------------------------------------------
 // Pointer
 
 void CRun::captureMouse() {

@@ -103,12 +103,33 @@ public:
     void modif_ChangedObjects();
     void f_StopSamples();
 
-    // Playfield: layers and the level's background.
+    // Playfield (CRunPlayfield.cpp): the layers, the level's background and
+    // backdrops, and the backdrops pasted at run time. Layer indices outside
+    // the frame's layers do nothing; positions are level pixels.
     void drawLevel();
     void resetFrameLayers(int nLayer, bool bDeleteFrame);
     void y_InitLevel();
     void y_KillLevel(bool bLeaveSamples);
     void hideShowLayers();
+    void showLayer(int nLayer);
+    void hideLayer(int nLayer);
+    // The image's hot spot goes at (x, y); obstacle type 0 none, 1 solid,
+    // 2 platform, 3 ladder.
+    void addBackdrop(class CImage* image, int x, int y, int nLayer, int obstacleType);
+    // The object's current image, unrotated, where and as transparent as
+    // the object is, on its layer.
+    void activeToBackdrop(CObject* object, int obstacleType);
+    void deleteBackdropAt(int nLayer, int x, int y, bool fine);
+    void deleteAllBackdrop2(int nLayer);
+    // Pixel (x, y) of the object's current image as 0x00BBGGRR; 0 without.
+    int getRGBAt(CObject* object, int x, int y);
+    int scaleX(int v) const { return v; }
+    int scaleY(int v) const { return v; }
+    // The layer of that index, null outside the frame's layers.
+    class CLayer* layerAt(int nLayer) const;
+    // A pasted backdrop with its wrap copies; with setOpacity each gets it.
+    void pasteImage(class CImage* image, int x, int y, int nLayer, int obstacleType, double opacity,
+                    bool setOpacity);
 
     // Pointer.
     void captureMouse();

@@ -48,3 +48,44 @@ bool CMask::testPoint(int left, int top, int x, int y) const {
     return (mask[static_cast<size_t>(dy) * static_cast<size_t>(lineWidth) + static_cast<size_t>(dx / 8)] &
             (0x80 >> (dx & 7))) != 0;
 }
+
+namespace {
+
+// Rows [top, bottom) of a shape of height rows at y, cut to its bottom band.
+struct Span {
+    int64_t begin, end;
+};
+Span bandRows(int64_t y, int64_t height, int band) {
+    if (height < 0) height = 0;
+    if (band > 0 && band < height) return {y + height - band, y + height};
+    return {y, y + height};
+}
+
+} // namespace
+
+bool CMask::testRect(int left, int top, int maskBand, int rx, int ry, int rw, int rh, int rectBand) const {
+    const Span rows = bandRows(top, height, maskBand);
+    const Span rectRows = bandRows(ry, rh, rectBand);
+    const int64_t y0 = std::max(rows.begin, rectRows.begin), y1 = std::min(rows.end, rectRows.end);
+    const int64_t x0 = std::max<int64_t>(left, rx);
+    const int64_t x1 = std::min<int64_t>(int64_t(left) + width, int64_t(rx) + std::max(rw, 0));
+    for (int64_t y = y0; y < y1; ++y)
+        for (int64_t x = x0; x < x1; ++x)
+            if (testPoint(left, top, static_cast<int>(x), static_cast<int>(y))) return true;
+    return false;
+}
+
+bool CMask::testMask(int left1, int top1, int band1, const CMask& other, int left2, int top2,
+                     int band2) const {
+    const Span rows1 = bandRows(top1, height, band1);
+    const Span rows2 = bandRows(top2, other.height, band2);
+    const int64_t y0 = std::max(rows1.begin, rows2.begin), y1 = std::min(rows1.end, rows2.end);
+    const int64_t x0 = std::max<int64_t>(left1, left2);
+    const int64_t x1 = std::min<int64_t>(int64_t(left1) + width, int64_t(left2) + other.width);
+    for (int64_t y = y0; y < y1; ++y)
+        for (int64_t x = x0; x < x1; ++x) {
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            if (testPoint(left1, top1, px, py) && other.testPoint(left2, top2, px, py)) return true;
+        }
+    return false;
+}

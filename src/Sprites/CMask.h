@@ -26,6 +26,13 @@ public:
     // The mask placed with its top-left corner at (left, top) has a solid
     // pixel at (x, y); false outside the mask.
     bool testPoint(int left, int top, int x, int y) const;
+    // The mask at (left, top) has a solid pixel inside the rectangle with
+    // top-left (rx, ry) and size rw x rh. A band above 0 keeps only the
+    // bottom rows of that count, of the mask or of the rectangle.
+    bool testRect(int left, int top, int maskBand, int rx, int ry, int rw, int rh, int rectBand) const;
+    // This mask at (left1, top1) and other at (left2, top2) share a solid
+    // pixel; each band above 0 keeps only that many bottom rows of its mask.
+    bool testMask(int left1, int top1, int band1, const CMask& other, int left2, int top2, int band2) const;
 
     int width = 0;
     int height = 0;
