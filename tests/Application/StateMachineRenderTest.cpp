@@ -142,7 +142,7 @@ TEST(StateMachineRender, DisplayOrderOfTheFramesContainers) {
     EXPECT_EQ(main.numChildren(), 1 + 2 * 3 + 1);
 }
 
-// The embedded game: two frames, each with its own background and an event
+// The embedded game: two frames, each with its own backdrops and an event
 // line that would move on after a while.
 TEST(StateMachineRender, DefaultGameShowsItsFrames) {
     std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
@@ -152,12 +152,12 @@ TEST(StateMachineRender, DefaultGameShowsItsFrames) {
     ASSERT_EQ(app->gaNbFrames, 2);
     EXPECT_EQ(app->currentFrame, 0);
     EXPECT_EQ(app->frame->evtProg->events.size(), 1u);
-    EXPECT_EQ(p.host.renderStage()->getPixel(320, 240), 0x1B2A49u);
+    EXPECT_EQ(p.host.renderStage()->getPixel(528, 76), 0xF1FAEEu); // the moon
     app->run->rhQuit = CRun::LOOPEXIT_NEXTLEVEL;
     p.host.step();
     EXPECT_EQ(app->currentFrame, 1);
     EXPECT_EQ(app->frame->evtProg->events.size(), 1u);
-    EXPECT_EQ(p.host.renderStage()->getPixel(320, 240), 0x5BC0BEu);
+    EXPECT_EQ(p.host.renderStage()->getPixel(0, 0), 0x5BC0BEu); // the top of the sky
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Frame/CLayer.h"
 #include "OI/COC.h"
 #include "OI/COCQBackdrop.h"
+#include "OI/COI.h"
 #include "PlayfieldFixture.h"
 #include "Sprites/CMask.h"
 
@@ -279,6 +280,66 @@ TEST(BackdropCollision, CopiesCollide) {
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->x, -20);
     EXPECT_EQ(p.layer(0).testPoint(-21, 5, OBSTACLE), nullptr);
+}
+
+// What the level's drawing passes over without a word.
+TEST(BackdropCollision, DrawingSkipsWhatItCannotDraw) {
+    Scene s;
+    const int solid = s.quick(solidBox(4, 4, COC::OBSTACLE_SOLID));
+    // An image handle beyond the bank, a definition without a record, an
+    // active object's definition.
+    const int lost = s.backdrop({COC::OBSTACLE_SOLID, 0, 0, 0, 40});
+    const int bare = s.definition(COI::OBJ_BOX, std::nullopt);
+    const int active = s.definition(COI::OBJ_SPR, std::nullopt);
+    s.image(1, 1, 0xFFFFFF);
+    s.place(lost, 0, 0);
+    s.place(bare, 4, 0);
+    s.place(active, 8, 0);
+    s.place(solid, 12, 0);
+    writer::AppDesc d = s.build();
+    // A level object that names a layer the frame lacks is drawn by the run
+    // that holds it; a run past the list's end stops at the end.
+    d.frames[0].levelObjects[3].layer = 9;
+    d.frames[0].layers[0].backdropCount = 40;
+    statetest::Game g(d);
+    g.start();
+    g.tick();
+    const CLayer& layer = *g.app->frame->layers[0];
+    ASSERT_EQ(layer.pObstacles.size(), 1u);
+    EXPECT_EQ(layer.pObstacles[0]->x, 12);
+    EXPECT_EQ(layer.planeBack->numChildren(), 2);
+}
+
+TEST(BackdropCollision, RunsReachingOutsideTheListDrawOnlyWhatIsInside) {
+    struct Case {
+        int first, count;
+        size_t drawn;
+    } cases[] = {{-3, 1, 0}, {-1, 2, 1}, {1, 1, 0}, {1000, 1, 0}, {0, 0x7FFFFFFF, 1}, {0, -5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ", " << c.count);
+        Scene s;
+        s.place(s.quick(solidBox(4, 4, COC::OBSTACLE_SOLID)), 0, 0);
+        writer::AppDesc d = s.build();
+        d.frames[0].layers[0].firstBackdrop = c.first;
+        d.frames[0].layers[0].backdropCount = c.count;
+        statetest::Game g(d);
+        g.start();
+        g.tick();
+        EXPECT_EQ(g.app->frame->layers[0]->pObstacles.size(), c.drawn);
+    }
+}
+
+TEST(BackdropCollision, FrameWithoutLayersDrawsEveryBackdrop) {
+    Scene s;
+    s.place(s.quick(solidBox(4, 4, COC::OBSTACLE_SOLID)), 0, 0);
+    s.place(s.quick(solidBox(4, 4, COC::OBSTACLE_PLATFORM)), 10, 0);
+    writer::AppDesc d = s.build();
+    d.frames[0].layers.clear();
+    statetest::Game g(d);
+    g.start();
+    g.tick();
+    ASSERT_EQ(g.app->frame->nLayers, 1);
+    EXPECT_EQ(g.app->frame->layers[0]->pPlatforms.size(), 2u);
 }
 
 } // namespace
