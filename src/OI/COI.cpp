@@ -2,6 +2,7 @@
 
 #include "OI/COCBackground.h"
 #include "OI/COCQBackdrop.h"
+#include "OI/CObjectCommon.h"
 #include "Services/CFile.h"
 
 void COI::loadHeader(CFile& file) {
@@ -20,8 +21,7 @@ std::unique_ptr<COC> COI::makeRecord(int kind) {
     case OBJ_BKD:
         return std::make_unique<COCBackground>();
     default:
-        // The other kinds' record (the object-common record) is not read yet.
-        return nullptr;
+        return std::make_unique<CObjectCommon>();
     }
 }
 

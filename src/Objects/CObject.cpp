@@ -1,4 +1,31 @@
 #include "Objects/CObject.h"
 
+#include "Application/CRunApp.h"
+#include "Banks/CImageBank.h"
+#include "RunLoop/CRun.h"
+
 CObject::CObject() = default;
 CObject::~CObject() = default;
+
+void CObject::setScale(double scaleX, double scaleY) {
+    if (!roc) return;
+    CRCom& rc = *roc;
+    if (scaleX == rc.rcScaleX && scaleY == rc.rcScaleY) return;
+    if (scaleX >= 0) rc.rcScaleX = scaleX;
+    if (scaleY >= 0) rc.rcScaleY = scaleY;
+    rc.rcChanged = true;
+    auto info = hoAdRunHeader->rhApp->imageBank->getImageInfoEx(rc.rcImage, CValue::realToInt(rc.rcAngle),
+                                                                rc.rcScaleX, rc.rcScaleY);
+    if (!info) return;
+    hoImgWidth = info->width;
+    hoImgHeight = info->height;
+    hoImgXSpot = info->xSpot;
+    hoImgYSpot = info->ySpot;
+    hoImgXAP = info->xAP;
+    hoImgYAP = info->yAP;
+}
+
+int CObject::fixedValue() const {
+    return static_cast<int32_t>((static_cast<uint32_t>(hoCreationId) << 16) |
+                                (static_cast<uint32_t>(hoNumber) & 0xFFFF));
+}

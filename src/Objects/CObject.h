@@ -1,38 +1,118 @@
-// The header of every run-time object, with the fields and operations that
-// the frame runner's loop uses so far. Objects are made and ended only by the
-// run header; the kinds derive from this class.
+// The header of every run-time object: identity, position, image box, state
+// bits, instance-chain links, up to five components, and the overridable
+// operations through which the frame runner, the sprite component and the
+// event program create, step, draw and end an object without knowing its
+// kind. Objects are made and ended only by the run header.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Animations/CRAni.h"
 #include "Movements/CRMvt.h"
 #include "Objects/CRCom.h"
 #include "Services/CArrayList.h"
 #include "Sprites/CRSpr.h"
+#include "Values/CRVal.h"
 
-class CRun;
+class CCreateObjectInfo;
+class CMask;
 class CObjInfo;
+class CObjectCommon;
+class CRun;
 
 class CObject {
 public:
+    // Bits of hoFlags.
+    static constexpr int HOF_DESTROYED = 1;
+    static constexpr int HOF_TRUEEVENT = 2;
+    static constexpr int HOF_REALSPRITE = 4;
+    static constexpr int HOF_FADEIN = 8;
+    static constexpr int HOF_FADEOUT = 16;
+    static constexpr int HOF_OWNERDRAW = 32;
+    static constexpr int HOF_NOCOLLISION = 8192;
+    static constexpr int HOF_FLOAT = 16384;
+    static constexpr int HOF_STRING = 32768;
+
     CObject();
     virtual ~CObject();
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
 
+    // Display operations; the sprite component decides when they run.
+    // Positions are those of the hot spot, relative to the window.
+
+    // Index of the display item on its layer's sprite plane; -1 for none.
+    virtual int getChildIndex() { return -1; }
+    // Once, after the components exist and before the display is made.
+    virtual void init(CObjectCommon* /*common*/, CCreateObjectInfo* /*cob*/) {}
+    virtual void showSprite() {}
+    virtual void setChildIndex(int /*index*/) {}
     // One step per game loop while hoCallRoutine is set.
     virtual void handle() {}
+    virtual void modifSprite(int /*x*/, int /*y*/, int /*image*/, double /*scaleX*/, double /*scaleY*/,
+                             double /*angle*/) {}
+    virtual void addOwnerDrawSprite(int /*x*/, int /*y*/, int /*layer*/, bool /*quick*/, bool /*visible*/,
+                                    int /*index*/) {}
+    // After the components' own kill.
+    virtual void kill(bool /*fast*/) {}
+    virtual int getChildMaxIndex() { return 0; }
+    virtual CMask* getCollisionMask(int /*flags*/) { return nullptr; }
+    // Applies an ink effect and answers its alpha, 0 to 1.
+    virtual double setEffect(int /*effect*/, int /*effectParam*/) { return 0; }
+    virtual void modifOwnerDrawSprite(int /*x*/, int /*y*/) {}
     // Brings the display item up to date after a change.
     virtual void modif() {}
+    virtual void hideSprite() {}
+    virtual void setHandCursor(bool /*on*/) {}
+    // Removes the display item and answers the index it had.
+    virtual int delSprite() { return 0; }
+    // Draws the object at its level position.
+    virtual void display() {}
+    virtual void addSprite(int /*x*/, int /*y*/, int /*image*/, int /*layer*/, bool /*visible*/) {}
+    // Displayed opacity, 0 to 1.
+    virtual void setTransparency(double /*alpha*/) {}
+
+    // Negative factors leave their axis unchanged.
+    void setScale(double scaleX, double scaleY);
+    // Names the object also after its slot is reused.
+    int fixedValue() const;
 
     int hoNumber = 0;
+    int hoCreationId = 0;
     int hoOi = 0;
+    int hoHFII = -1;
     int hoType = 0;
+    int hoIdentifier = 0;
     int hoOEFlags = 0;
+    CObjectCommon* hoCommon = nullptr;
     CObjInfo* hoOiList = nullptr;
     CRun* hoAdRunHeader = nullptr;
+    int hoLayer = 0;
+    int hoX = 0;
+    int hoY = 0;
+    int hoCalculX = 0;
+    int hoCalculY = 0;
+    int hoImgWidth = 0;
+    int hoImgHeight = 0;
+    int hoImgXSpot = 0;
+    int hoImgYSpot = 0;
+    int hoImgXAP = 0;
+    int hoImgYAP = 0;
+    int hoFlags = 0;
     bool hoCallRoutine = true;
+    int hoLimitFlags = 0;
+    int hoEvents = 0;
+    // Instance chain of the definition, newest first; bit 31 ends it.
+    int hoNumNext = 0;
+    int hoNumPrev = 0;
+    int hoNextSelected = -1;
+    int hoSelectedInOR = 0;
+    int hoMark1 = 0;
+    int hoMark2 = 0;
+    std::optional<std::u16string> hoMT_NodeName;
     // The objects this one collided with in this loop and in the previous.
     std::unique_ptr<CArrayList<CObject*>> hoBaseNoRepeat;
     std::unique_ptr<CArrayList<CObject*>> hoPrevNoRepeat;
@@ -41,4 +121,5 @@ public:
     std::unique_ptr<CRMvt> rom;
     std::unique_ptr<CRAni> roa;
     std::unique_ptr<CRSpr> ros;
+    std::unique_ptr<CRVal> rov;
 };

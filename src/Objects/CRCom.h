@@ -1,10 +1,48 @@
-// The common record of a displayed or moving object (field roc): what the
-// frame runner reads of it so far.
+// The common record of a displayed, moving or animated object (field roc):
+// the image shown with its angle and scales, direction and speeds, the
+// current movement type, and the state before the last animation step. The
+// movement, animation and collision code read and write it.
 #pragma once
+
+#include <limits>
 
 class CRCom {
 public:
+    void init() {
+        rcScaleX = 1;
+        rcScaleY = 1;
+        rcAngle = 0;
+        rcMovementType = -1;
+    }
+    void kill(bool /*fast*/) {}
+
+    // Image handle shown; -1 none.
+    int rcImage = -1;
+    int rcOldImage = -1;
+    // Degrees, counter-clockwise.
+    double rcAngle = 0;
+    double rcOldAngle = std::numeric_limits<double>::quiet_NaN();
+    double rcScaleX = 1;
+    double rcScaleY = 1;
+    // 0 to 31.
     int rcDir = 0;
+    int rcOldDir = 0;
+    int rcSpeed = 0;
+    int rcMinSpeed = 0;
+    int rcMaxSpeed = 0;
+    // MVTYPE_* of the current movement; -1 while none is installed.
+    int rcMovementType = -1;
+    int rcAnim = 0;
+    // Controlling player 1 to 4, 0 none.
+    int rcPlayer = 0;
     // The display must be brought up to date.
     bool rcChanged = false;
+    // Collisions must be tested for the object in this loop.
+    bool rcCheckCollides = false;
+    int rcOldX = 0;
+    int rcOldY = 0;
+    int rcOldX1 = 0;
+    int rcOldY1 = 0;
+    int rcOldX2 = 0;
+    int rcOldY2 = 0;
 };

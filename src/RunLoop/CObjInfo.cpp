@@ -1,6 +1,7 @@
 #include "RunLoop/CObjInfo.h"
 
 #include "OI/COI.h"
+#include "OI/CObjectCommon.h"
 
 void CObjInfo::copyData(const COI& oi) {
     oilOi = oi.oiHandle;
@@ -12,4 +13,10 @@ void CObjInfo::copyData(const COI& oi) {
     oilObject = -1;
     oilLimitFlags = OILIMITFLAGS_ALL;
     if (!oi.oiName.empty()) oilName = oi.oiName;
+    if (const auto* common = dynamic_cast<const CObjectCommon*>(oi.oiOC.get())) {
+        oilOCFlags2 = common->ocFlags2;
+        oilOEFlags = common->ocOEFlags;
+        oilBackColor = common->ocBackColor;
+        oilQualifiers = common->ocQualifiers;
+    }
 }

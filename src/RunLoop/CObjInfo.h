@@ -23,9 +23,7 @@ public:
     static constexpr int OILIMITFLAGS_QUICKEXT = 4096;
     static constexpr int OILIMITFLAGS_ALL = 65535;
 
-    // Fills the entry from a definition. The fields of the definition's
-    // properties record (OC flags, back colour, qualifiers) keep their
-    // defaults until those records are read.
+    // Fills the entry from a definition and its object-common record.
     void copyData(const COI& oi);
 
     int oilOi = 0;

@@ -485,17 +485,6 @@ void CRun::setCursorCount(int count) {
 // ---------------------------------------------------------------------------
 // Object life
 
-void CRun::createFrameObjects() {
-    rhGameFlags &= ~GAMEFLAGS_INITIALISING;
-}
-
-void CRun::killFrameObjects() {
-    std::fill(rhObjectList.begin(), rhObjectList.end(), nullptr);
-    rhNObjects = 0;
-}
-
-void CRun::destroy_List() {}
-
 void CRun::saveGlobalObjectsData() {}
 
 void CRun::loadGlobalObjectsData() {}

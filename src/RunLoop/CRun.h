@@ -156,11 +156,36 @@ public:
     void doubleClick();
     void setFocus();
 
-    // Object life. No object kind exists yet, so the frame's start objects
-    // and the global-object store are empty.
+    // Object life (CRunObjects.cpp): objects are made only by
+    // f_CreateObject and end only in f_KillObject, at the loop's destroy
+    // step or at frame end. The global-object store is empty so far.
     void createFrameObjects();
-    void killFrameObjects();
+    // The new object's slot, or -1 when nothing was made. x and y INTBAD,
+    // layer -1: the level object's; slot -1: the first free one.
+    int f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int layer, int slot);
+    void oi_Insert(CObject* object);
+    void oi_Delete(CObject* object);
+    void f_KillObject(int slot, bool fast);
+    // Asks for the object's destruction at the loop's destroy step.
+    void destroy_Add(int slot);
     void destroy_List();
+    void killFrameObjects();
+    void init_Disappear(CObject* object);
+    // The first object in slot order made from level object hlo.
+    CObject* find_HeaderObject(int hlo) const;
+    static void objectShow(CObject* object);
+    static void objectHide(CObject* object);
+    static void setXPosition(CObject* object, int x);
+    static void setYPosition(CObject* object, int y);
+    // Event code of a definition's last object being destroyed.
+    static constexpr int EVENT_DESTROYED = -33;
+    // Chain values with bit 31 set end an instance chain.
+    static constexpr int CHAIN_END = static_cast<int>(0x80000000u);
+    // The object in each occupied slot of rhObjectList.
+    std::vector<std::unique_ptr<CObject>> ownedObjects;
+    // Set when an object's movement was replaced during the step in
+    // progress; the movement that called out finds it after the call.
+    bool bMoveChanged = false;
     void saveGlobalObjectsData();
     void loadGlobalObjectsData();
     void doScroll();

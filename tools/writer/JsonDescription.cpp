@@ -7,6 +7,7 @@
 
 #include "writer/BackdropWriter.h"
 #include "writer/EventWriter.h"
+#include "writer/ObjectWriter.h"
 #include "writer/PngImage.h"
 #include "writer/Text.h"
 
@@ -220,14 +221,142 @@ std::vector<uint8_t> parseBackdrop(const json& j, const std::string& where) {
     return backdropRecord(b);
 }
 
-ObjectInfoDesc parseObject(const json& j, const std::string& where) {
+const std::map<std::string, int> kObjectOptions = {{"OEFLAG_DISPLAYINFRONT", 1},
+                                                   {"OEFLAG_BACKGROUND", 2},
+                                                   {"OEFLAG_BACKSAVE", 4},
+                                                   {"OEFLAG_RUNBEFOREFADEIN", 8},
+                                                   {"OEFLAG_MOVEMENTS", 16},
+                                                   {"OEFLAG_ANIMATIONS", 32},
+                                                   {"OEFLAG_TABSTOP", 64},
+                                                   {"OEFLAG_WINDOWPROC", 128},
+                                                   {"OEFLAG_VALUES", 256},
+                                                   {"OEFLAG_SPRITES", 512},
+                                                   {"OEFLAG_INTERNALBACKSAVE", 1024},
+                                                   {"OEFLAG_SCROLLINGINDEPENDANT", 2048},
+                                                   {"OEFLAG_QUICKDISPLAY", 4096},
+                                                   {"OEFLAG_NEVERKILL", 8192},
+                                                   {"OEFLAG_NEVERSLEEP", 16384},
+                                                   {"OEFLAG_MANUALSLEEP", 32768},
+                                                   {"OEFLAG_TEXT", 65536},
+                                                   {"OEFLAG_DONTCREATEATSTART", 131072}};
+const std::map<std::string, int> kObjectOptions2 = {
+    {"OCFLAGS2_DONTSAVEBKD", 1},      {"OCFLAGS2_SOLIDBKD", 2},          {"OCFLAGS2_COLBOX", 4},
+    {"OCFLAGS2_VISIBLEATSTART", 8},   {"OCFLAGS2_OBSTACLE_SOLID", 16},   {"OCFLAGS2_OBSTACLE_PLATFORM", 32},
+    {"OCFLAGS2_OBSTACLE_LADDER", 48}, {"OCFLAGS2_AUTOMATICROTATION", 64}};
+const std::map<std::string, int> kAnimationIds = {
+    {"ANIMID_STOP", 0},      {"ANIMID_WALK", 1},   {"ANIMID_RUN", 2},     {"ANIMID_APPEAR", 3},
+    {"ANIMID_DISAPPEAR", 4}, {"ANIMID_BOUNCE", 5}, {"ANIMID_SHOOT", 6},   {"ANIMID_JUMP", 7},
+    {"ANIMID_FALL", 8},      {"ANIMID_CLIMB", 9},  {"ANIMID_CROUCH", 10}, {"ANIMID_UNCROUCH", 11},
+    {"ANIMID_USER1", 12}};
+const std::map<std::string, int> kMovementTypes = {
+    {"MVTYPE_STATIC", 0}, {"MVTYPE_MOUSE", 1}, {"MVTYPE_RACE", 2},     {"MVTYPE_GENERIC", 3},
+    {"MVTYPE_BALL", 4},   {"MVTYPE_TAPED", 5}, {"MVTYPE_PLATFORM", 9}, {"MVTYPE_EXT", 14}};
+
+std::vector<int64_t> integerList(Fields& f, const std::string& key) {
+    std::vector<int64_t> out;
+    if (const json* list = f.array(key))
+        for (const auto& v : *list) {
+            if (!v.is_number_integer()) f.fail(key + " holds integers");
+            out.push_back(v.get<int64_t>());
+        }
+    return out;
+}
+
+AnimationDesc parseAnimation(const json& j, const std::string& where) {
+    Fields f(j, where);
+    AnimationDesc a;
+    a.id = named(f, "id", kAnimationIds, 0);
+    if (const json* dirs = f.array("directions")) {
+        for (size_t i = 0; i < dirs->size(); ++i) {
+            Fields d((*dirs)[i], where + ".directions[" + std::to_string(i) + "]");
+            AnimDirectionDesc dir;
+            dir.dir = static_cast<int>(d.integer("dir", 0));
+            if (dir.dir < 0 || dir.dir > 31) d.fail("dir is 0 to 31");
+            dir.minSpeed = static_cast<int>(d.integer("minSpeed", 0));
+            dir.maxSpeed = static_cast<int>(d.integer("maxSpeed", 0));
+            dir.repeat = static_cast<int>(d.integer("repeat", 0));
+            dir.repeatFrame = static_cast<int>(d.integer("repeatFrame", 0));
+            for (int64_t frame : integerList(d, "frames"))
+                dir.frames.push_back(static_cast<int>(frame));
+            a.directions.push_back(std::move(dir));
+        }
+    }
+    return a;
+}
+
+ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
+    Fields f(j, where);
+    ObjectCommonDesc c;
+    if (j.contains("options")) c.oeFlags = f.flags("options", kObjectOptions);
+    if (j.contains("options2")) c.flags2 = f.flags("options2", kObjectOptions2);
+    c.oePrefs = static_cast<int>(f.integer("prefs", 0));
+    for (int64_t q : integerList(f, "qualifiers"))
+        c.qualifiers.push_back(static_cast<int>(q));
+    if (c.qualifiers.size() > 8) f.fail("at most 8 qualifiers");
+    if (const json* id = f.get("identifier")) {
+        if (id->is_number_integer()) {
+            c.identifier = id->get<int32_t>();
+        } else if (id->is_string() && id->get<std::string>().size() == 4) {
+            const std::string s = id->get<std::string>();
+            uint32_t v = 0;
+            for (int i = 3; i >= 0; --i)
+                v = (v << 8) | static_cast<uint8_t>(s[static_cast<size_t>(i)]);
+            c.identifier = static_cast<int32_t>(v);
+        } else {
+            f.fail("identifier is an integer or 4 characters");
+        }
+    }
+    c.backColour = f.colour("backColour").value_or(0);
+    if (const json* values = f.array("values")) {
+        c.values.emplace();
+        for (const auto& v : *values) {
+            if (!v.is_number_integer()) f.fail("values holds integers");
+            c.values->push_back(v.get<int32_t>());
+        }
+    }
+    if (const json* strings = f.array("strings")) {
+        c.strings.emplace();
+        for (const auto& v : *strings) {
+            if (!v.is_string()) f.fail("strings holds texts");
+            c.strings->push_back(toU16(v.get<std::string>()));
+        }
+    }
+    if (const json* anims = f.array("animations"))
+        for (size_t i = 0; i < anims->size(); ++i)
+            c.animations.push_back(
+                parseAnimation((*anims)[i], where + ".animations[" + std::to_string(i) + "]"));
+    if (const json* moves = f.array("movements")) {
+        for (size_t i = 0; i < moves->size(); ++i) {
+            Fields m((*moves)[i], where + ".movements[" + std::to_string(i) + "]");
+            MovementDesc mv;
+            mv.type = named(m, "type", kMovementTypes, 0);
+            mv.control = static_cast<int>(m.integer("control", 0));
+            mv.moveAtStart = m.boolean("moveAtStart", true) ? 1 : 0;
+            mv.options = static_cast<int>(m.integer("options", 0));
+            mv.dirAtStart = static_cast<int32_t>(m.integer("dirAtStart", 0));
+            for (int64_t b : integerList(m, "data")) {
+                if (b < 0 || b > 255) m.fail("data holds bytes");
+                mv.data.push_back(static_cast<uint8_t>(b));
+            }
+            c.movements.push_back(std::move(mv));
+        }
+    }
+    if (f.get("fadeIn")) c.fadeIn = static_cast<int32_t>(f.integer("fadeIn", 0));
+    if (f.get("fadeOut")) c.fadeOut = static_cast<int32_t>(f.integer("fadeOut", 0));
+    return c;
+}
+
+ObjectInfoDesc parseObject(const json& j, const std::string& where, bool unicode) {
     Fields f(j, where);
     ObjectInfoDesc o;
     o.handle = static_cast<int>(f.integer("handle", 0));
     // A backdrop's record gives its kind unless the type says otherwise.
     const json* quick = f.get("quickBackdrop");
     const json* backdrop = f.get("backdrop");
-    if (quick && backdrop) f.fail("a definition has one record: quickBackdrop or backdrop");
+    const json* common = f.get("common");
+    if ((quick != nullptr) + (backdrop != nullptr) + (common != nullptr) > 1)
+        f.fail("a definition has one record: quickBackdrop, backdrop or common");
+    if (common) o.properties = objectCommonRecord(parseObjectCommon(*common, where + ".common"), unicode);
     if (quick) {
         o.type = 0;
         o.properties = parseQuickBackdrop(*quick, where + ".quickBackdrop");
@@ -628,7 +757,8 @@ AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir)
             app.globalStrings.push_back(toU16(s.get<std::string>()));
         }
 
-    app.objects = parseList<ObjectInfoDesc>(f, "objects", parseObject);
+    app.objects = parseList<ObjectInfoDesc>(
+        f, "objects", [&](const json& o, const std::string& w) { return parseObject(o, w, app.unicode); });
     app.frames = parseList<FrameDesc>(
         f, "frames", [&](const json& fr, const std::string& w) { return parseFrame(fr, w, app.unicode); });
     if (const json* table = f.array("frameHandles")) {

@@ -1,0 +1,26 @@
+#include "Animations/CAnimDir.h"
+
+#include "Banks/IEnum.h"
+#include "Events/RecordBounds.h"
+#include "Services/CFile.h"
+
+void CAnimDir::load(CFile& file, size_t end) {
+    records::need(file, end, RECORD_HEAD, "animation direction");
+    adMinSpeed = file.readAByte();
+    adMaxSpeed = file.readAByte();
+    adRepeat = file.readAShort();
+    adRepeatFrame = file.readAShort();
+    adNumberOfFrame = file.readAShort();
+    records::checkCount(file, adNumberOfFrame, 2, end, "animation frame");
+    adFrames.resize(static_cast<size_t>(adNumberOfFrame));
+    for (int& handle : adFrames)
+        handle = file.readAShort();
+}
+
+void CAnimDir::enumElements(IEnum* images) {
+    if (images == nullptr) return;
+    for (int& handle : adFrames) {
+        const int answer = images->enumerate(handle);
+        if (answer != -1) handle = answer;
+    }
+}

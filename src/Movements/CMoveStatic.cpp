@@ -1,0 +1,34 @@
+#include "Movements/CMoveStatic.h"
+
+#include "Movements/CRMvt.h"
+#include "Objects/CObject.h"
+
+void CMoveStatic::init(CObject* object, CMoveDef* /*def*/) {
+    hoPtr = object;
+    hoPtr->roc->rcSpeed = 0;
+    hoPtr->roc->rcCheckCollides = true;
+    hoPtr->roc->rcChanged = true;
+}
+
+void CMoveStatic::move() {
+    if (hoPtr->roa && hoPtr->roa->animate()) return;
+    // rcCheckCollides stays set for the collision pass.
+}
+
+void CMoveStatic::setXPosition(int x) {
+    if (hoPtr->hoX != x) {
+        hoPtr->hoX = x;
+        hoPtr->rom->rmMoveFlag = true;
+        hoPtr->roc->rcChanged = true;
+    }
+    hoPtr->roc->rcCheckCollides = true;
+}
+
+void CMoveStatic::setYPosition(int y) {
+    if (hoPtr->hoY != y) {
+        hoPtr->hoY = y;
+        hoPtr->rom->rmMoveFlag = true;
+        hoPtr->roc->rcChanged = true;
+    }
+    hoPtr->roc->rcCheckCollides = true;
+}

@@ -1,0 +1,13 @@
+#include "Values/CDefValues.h"
+
+#include "Events/RecordBounds.h"
+#include "Services/CFile.h"
+
+void CDefValues::load(CFile& file, size_t end) {
+    records::need(file, end, 2, "value count");
+    nValues = file.readAShort();
+    records::checkCount(file, nValues, 4, end, "alterable value");
+    values.resize(static_cast<size_t>(nValues));
+    for (int32_t& v : values)
+        v = file.readAInt();
+}

@@ -1,0 +1,72 @@
+// The object-common record of definitions of kind 2 and above (active
+// objects and the other object kinds), as the body of a definition's
+// properties sub-chunk (0x4446), with its movements, values, strings,
+// animations, extension and fade blocks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace writer {
+
+// One entry of the movements block.
+struct MovementDesc {
+    int type = 0; // 0 static
+    int control = 0;
+    int moveAtStart = 1;
+    int options = 0;
+    int32_t dirAtStart = 0; // bit d: direction d
+    // The type's own data, after the entry's 12-byte head.
+    std::vector<uint8_t> data;
+};
+
+// One direction of an animation.
+struct AnimDirectionDesc {
+    int dir = 0; // 0 to 31
+    int minSpeed = 0;
+    int maxSpeed = 0;
+    int repeat = 0;
+    int repeatFrame = 0;
+    std::vector<int> frames; // image handles
+};
+
+struct AnimationDesc {
+    int id = 0; // 0 stop, 1 walk, 2 run, 3 appear, 4 disappear, ...
+    std::vector<AnimDirectionDesc> directions;
+};
+
+struct ExtensionBlockDesc {
+    int32_t version = 0;
+    int32_t id = 0;
+    int32_t privateValue = 0;
+    std::vector<uint8_t> data;
+};
+
+struct ObjectCommonDesc {
+    // OEFLAG_MOVEMENTS | OEFLAG_ANIMATIONS | OEFLAG_VALUES | OEFLAG_SPRITES.
+    int32_t oeFlags = 16 | 32 | 256 | 512;
+    int flags2 = 8; // OCFLAGS2_VISIBLEATSTART
+    int oePrefs = 0;
+    // At most 8; the rest is written -1.
+    std::vector<int> qualifiers;
+    int32_t identifier = 0;
+    uint32_t backColour = 0; // 0xRRGGBB
+    // No block when empty.
+    std::vector<MovementDesc> movements;
+    std::optional<std::vector<int32_t>> values;
+    std::optional<std::vector<std::u16string>> strings;
+    // No block when empty; the table runs to the greatest id.
+    std::vector<AnimationDesc> animations;
+    std::optional<ExtensionBlockDesc> extension;
+    std::optional<int32_t> fadeIn;
+    std::optional<int32_t> fadeOut;
+};
+
+// The record in the data file's string mode. Throws std::invalid_argument
+// for a description the format cannot hold (a block beyond the 16-bit
+// offsets, a direction outside 0 to 31, more than 8 qualifiers).
+std::vector<uint8_t> objectCommonRecord(const ObjectCommonDesc& desc, bool unicode);
+
+} // namespace writer
