@@ -1,16 +1,134 @@
 #include "Actions/CAct.h"
 
+#include <string>
+
+#include "Actions/ACT_ADDVARGDBL.h"
+#include "Actions/ACT_ADDVARGINT.h"
+#include "Actions/ACT_GOLEVEL.h"
+#include "Actions/ACT_SETVARGDBL.h"
+#include "Actions/ACT_SETVARGINT.h"
+#include "Actions/ACT_SKIP.h"
+#include "Actions/ACT_SUBVARGDBL.h"
+#include "Actions/ACT_SUBVARGINT.h"
+#include "Actions/CActExtension.h"
+#include "Events/CodeTable.h"
+#include "Events/DebugTrace.h"
 #include "Events/RecordBounds.h"
+#include "OI/COI.h"
 #include "Services/CFile.h"
+
+namespace {
+
+// Takes the record read so far; null when the record does not qualify.
+using Maker = std::unique_ptr<CAct> (*)(CAct&& record);
+
+template <class T> std::unique_ptr<CAct> make(CAct&& record) {
+    auto act = std::make_unique<T>();
+    static_cast<CAct&>(*act) = std::move(record);
+    if (!act->specialise()) return nullptr;
+    return act;
+}
+
+// The classes not listed here with a maker come later; each is then given
+// its maker in place of the null below. Numbers 31 to 33 and 35 to 37 of
+// stage 2 take their class from the form of their operand (alterable
+// values and flags).
+const codetable::CodeTable<Maker>& actionTable() {
+    static const auto table = [] {
+        codetable::CodeTable<Maker> t;
+        constexpr int SYS = COI::OBJ_SYSTEM;
+
+        // Stage 1: whole codes with a class.
+        t.full(SYS, 0, make<ACT_SKIP>);
+        t.full(SYS, 23, 24, make<ACT_SKIP>);
+        t.full(SYS, 27, make<ACT_SETVARGINT>);
+        t.full(SYS, 29, make<ACT_SETVARGDBL>);
+        t.full(SYS, 31, make<ACT_ADDVARGINT>);
+        t.full(SYS, 33, make<ACT_ADDVARGDBL>);
+        t.full(SYS, 35, make<ACT_SUBVARGINT>);
+        t.full(SYS, 37, make<ACT_SUBVARGDBL>);
+        t.full(COI::OBJ_SPEAKER, 0, nullptr);  // ACT_PLAYSAMPLE
+        t.full(COI::OBJ_SPEAKER, 4, nullptr);  // ACT_PLAYLOOPSAMPLE
+        t.full(COI::OBJ_SPEAKER, 6, nullptr);  // ACT_STOPSPESAMPLE
+        t.full(COI::OBJ_SPEAKER, 21, nullptr); // ACT_SETSAMPLEVOL
+        t.full(COI::OBJ_SPEAKER, 22, nullptr); // ACT_SETSAMPLEMAINPAN
+        t.full(COI::OBJ_GAME, 2, make<ACT_GOLEVEL>);
+        t.full(COI::OBJ_GAME, 32, nullptr); // ACT_SETFRAMEEFFECT
+        t.full(COI::OBJ_GAME, 33, 34, make<ACT_SKIP>);
+        t.full(COI::OBJ_GAME, 35, nullptr);    // ACT_SETFRAMEALPHACOEF
+        t.full(COI::OBJ_GAME, 36, nullptr);    // ACT_SETFRAMERGBCOEF
+        t.full(COI::OBJ_SPR, 85, nullptr);     // ACT_SPRSETSCALE
+        t.full(COI::OBJ_COUNTER, 80, nullptr); // ACT_CSETVALUE
+        t.full(COI::OBJ_COUNTER, 81, nullptr); // ACT_CADDVALUE
+        t.full(COI::OBJ_COUNTER, 82, nullptr); // ACT_CSUBVALUE
+
+        // Stage 1: whole codes without a class.
+        t.full(SYS, 1, nullptr);
+        t.full(SYS, 3, 7, nullptr);
+        t.full(SYS, 14, 17, nullptr);
+        t.full(SYS, 19, nullptr);
+        for (int n : {28, 30, 32, 34, 36, 38})
+            t.full(SYS, n, nullptr);
+        t.full(COI::OBJ_SPEAKER, 1, nullptr);
+        t.full(COI::OBJ_SPEAKER, 7, 8, nullptr);
+        t.full(COI::OBJ_SPEAKER, 11, 20, nullptr);
+        t.full(COI::OBJ_SPEAKER, 23, 25, nullptr);
+        t.full(COI::OBJ_SPEAKER, 30, 31, nullptr);
+        t.full(COI::OBJ_GAME, 0, 1, nullptr);
+        t.full(COI::OBJ_GAME, 3, 9, nullptr);
+        t.full(COI::OBJ_GAME, 16, 18, nullptr);
+        t.full(COI::OBJ_GAME, 21, 27, nullptr);
+        t.full(COI::OBJ_GAME, 31, nullptr);
+        t.full(COI::OBJ_TIMER, 0, 2, nullptr);
+        t.full(COI::OBJ_CREATE, 0, 1, nullptr);
+        t.full(COI::OBJ_KEYBOARD, 0, 1, nullptr);
+        t.full(COI::OBJ_PLAYER, 0, 10, nullptr);
+        t.full(COI::OBJ_SPR, 80, 84, nullptr);
+        t.full(COI::OBJ_SPR, 86, 88, nullptr);
+        t.full(COI::OBJ_TEXT, 80, 88, nullptr);
+        t.full(COI::OBJ_QUEST, 80, nullptr);
+        t.full(COI::OBJ_COUNTER, 83, 86, nullptr);
+        t.full(COI::OBJ_ZUB, 80, 84, nullptr);
+        t.full(COI::OBJ_ZUB, 86, 94, nullptr);
+
+        // Stage 2: by number, whatever the kind.
+        t.byNumber(1, 79, nullptr);
+        t.byNumber(62, make<ACT_SKIP>);
+        t.byNumber(64, make<ACT_SKIP>);
+        t.byNumber(67, make<ACT_SKIP>);
+        // 1 ACT_EXTSETPOS, 15 ACT_EXTSTOPANIM, 16 ACT_EXTSTARTANIM, 17
+        // ACT_EXTFORCEANIM, 24 ACT_EXTDESTROY, 26 ACT_EXTHIDE, 27
+        // ACT_EXTSHOW, 40 ACT_EXTFORCEFRAME and 56 ACT_EXTSETTEXTCOLOR are
+        // listed with the numbers without a class until they exist.
+        t.otherwise(make<CActExtension>);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
 
 std::unique_ptr<CAct> CAct::create(CFile& file, size_t end) {
     const size_t start = file.getFilePointer();
     records::need(file, end, 2, "action size");
     const size_t recordEnd = records::recordEnd(start, file.readAShort(), HEAD_SIZE, end, "action");
-    auto act = std::make_unique<CAct>();
-    act->evtCode = file.readAInt();
-    act->loadHeader(file);
-    act->loadParams(file, recordEnd);
+    const int32_t code = file.readAInt();
+
+    std::unique_ptr<CAct> act;
+    if (const Maker make = actionTable().find(code)) {
+        CAct record;
+        record.evtCode = code;
+        record.loadHeader(file);
+        record.loadParams(file, recordEnd);
+        act = make(std::move(record));
+    }
+    if (!act) debugtrace::write("*** Missing action! code " + std::to_string(code));
     file.seek(recordEnd);
     return act;
+}
+
+void CAct::execute(CRun*) {}
+
+bool CAct::specialise() {
+    return true;
 }

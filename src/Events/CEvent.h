@@ -23,7 +23,12 @@ public:
         EVFLAGS_ALWAYS | EVFLAGS_REPEAT | EVFLAGS_DEFAULT | EVFLAGS_DONEBEFOREFADEIN | EVFLAGS_NOTDONEINSTART;
     static constexpr int EVFLAG2_NOT = 1;
 
+    CEvent() = default;
     virtual ~CEvent() = default;
+    // Moving the header lets a maker read a record once and hand it to the
+    // class its code names.
+    CEvent(CEvent&&) = default;
+    CEvent& operator=(CEvent&&) = default;
 
     int evtCode = 0; // (number << 16) | (kind & 0xFFFF)
     int evtOi = 0;   // definition handle, or a qualifier (bit 15 set)

@@ -105,13 +105,6 @@ void CEventProgram::enumSounds(IEnum& soundBank) const {
     }
 }
 
-void CEventProgram::prepareProgram() {}
-
-void CEventProgram::assemblePrograms(CRun* run) {
-    rhPtr = run;
-    bReady = true;
-}
-
 void CEventProgram::HandleKeyRepeat() {
     if (rhPtr == nullptr) return;
     // Condition -1 of the keyboard: repeat while a key is pressed.
@@ -132,14 +125,9 @@ void CEventProgram::HandleKeyRepeat() {
 
 void CEventProgram::unBranchPrograms() {
     bReady = false;
+    qualToOiList.clear();
+    limitBuffer.clear();
+    listPointers.clear();
+    eventPointersGroup.clear();
+    eventPointersCnd.clear();
 }
-
-void CEventProgram::compute_TimerEvents() {}
-
-void CEventProgram::handle_TimerEvents() {}
-
-void CEventProgram::handle_PushedEvents() {}
-
-void CEventProgram::handle_GlobalEvents(int /*code*/) {}
-
-void CEventProgram::computeEventList(int /*list*/, CObject* /*object*/) {}

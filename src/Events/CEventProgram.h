@@ -1,19 +1,28 @@
 // A frame's event program: the event block as loaded (header, qualifier
-// table, lines) and the state that the frame runner shares with it. Loaded
-// once per frame load and kept while the frame is loaded; every frame start
-// prepares the loaded lines again, so nothing here is consumed by a run.
+// table, lines), the dispatch tables that every frame start prepares and
+// assembles from the loaded lines, the runner that evaluates lines when
+// events happen, and the object selection that conditions narrow and
+// actions work on. Loaded once per frame load and kept while the frame is
+// loaded; nothing of a run is consumed, so a frame that starts again
+// prepares the same lines anew.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Events/CEventGroup.h"
 #include "Events/CLoadQualifiers.h"
+#include "Events/CPosStartLoop.h"
+#include "Events/CQualToOiList.h"
 
+class CAct;
+class CCnd;
 class CFile;
+class CObjInfo;
 class CObject;
 class CRun;
 class IEnum;
@@ -39,26 +48,98 @@ public:
     // line, in line order, to the sound bank.
     void enumSounds(IEnum& soundBank) const;
 
-    // What the frame runner calls at every frame start and in every game
-    // loop. The dispatch lists are not built yet: the lines load and stay,
-    // but none of them runs.
+    // Event codes: (number << 16) | (kind & 0xFFFF).
+    static int EVTTYPE(int code) { return static_cast<int16_t>(code & 0xFFFF); }
+    static int EVTNUM(int code) { return code >> 16; }
+    static int getEventCode(int code) { return static_cast<int>(static_cast<uint32_t>(code) & 0xFFFF0000u); }
+    static int evg_FindAction(const CEventGroup& line, int n) { return line.evgNCond + n; }
+
+    // Frame start (CEventProgramPrepare.cpp, CEventProgramAssemble.cpp,
+    // CEventProgramLimits.cpp): preparation brings the lines back to their
+    // start-of-frame state and resolves the groups; the assembly resolves
+    // the object references, works out the collision and limit data of the
+    // definitions and builds the dispatch tables.
     void prepareProgram();
-    // Attaches the run and marks the program ready.
     void assemblePrograms(CRun* run);
     // Lines holding the repeat-while-key-pressed condition start inhibited
     // for the run's current loop.
     void HandleKeyRepeat();
     void unBranchPrograms();
-    void compute_TimerEvents();
-    void handle_TimerEvents();
-    void handle_PushedEvents();
+    // Index of the line after the group that starts at line i; every line
+    // of the group, nested groups and both ends included, turns inactive.
+    int inactiveGroup(int i);
+    // The object-list reference of an object handle (or qualifier) of a
+    // kind: an index in rhOiList, a qualifier index | 0x8000, or -1 when
+    // the frame has neither.
+    int get_OiListOffset(int oi, int type) const;
+    // The rhOiList indexes a reference stands for, -1 at the end; two
+    // independent cursors.
+    int qual_GetFirstOiList(int oiList);
+    int qual_GetNextOiList();
+    int qual_GetFirstOiList2(int oiList);
+    int qual_GetNextOiList2();
+    // A reference as it may be used: an index below rhMaxOI, a qualifier
+    // index below the qualifier count (with bit 15), or -1. References that
+    // reach the tables raw from the file pass through here.
+    int checkOiList(int oiList) const;
+    // The qualifier of a reference, or null.
+    CQualToOiList* qualifierOf(int oiList) const;
+    // Collision and limit precomputation.
+    static bool isTypeRealSpriteFlags(int oeFlags);
+    bool isTypeRealSprite(int type) const;
+    int getCollisionFlags() const;
+
+    // Events (CEventProgramRunner.cpp). handle_Event answers whether a list
+    // exists for the object's event.
+    bool handle_Event(CObject* object, int code);
     // code: (number << 16) | (kind & 0xFFFF) of a system type.
     void handle_GlobalEvents(int code);
     void computeEventList(int list, CObject* object);
-    // Entry points of the host's input: the any-key event of a queued key
-    // press, and the click events of a press (button 0 left; clicks 1 or 2).
+    // Entry points of the host's input (CEventProgramInput.cpp): the any-key
+    // event of a queued key press, and the click events of a press (button
+    // 0 left; clicks 1 or 2).
     void onKeyDown(int key);
     void onMouseButton(int button, int clicks);
+    void call_Actions(CEventGroup* line);
+    void call_Stops(CObject* object);
+    void endShuffle();
+    void compute_TimerEvents();
+    void handle_TimerEvents();
+    void handle_PushedEvents();
+    // The first entry of the list of condition -n of a system type or of a
+    // definition's block; 0 when there is none.
+    int listOfSystemEvent(int type, int n) const;
+    int listOfObjectEvent(const CObject* object, int n) const;
+
+    // Object selection (CEventProgramSelection.cpp).
+    CObject* evt_FirstObject(int oiList);
+    CObject* evt_NextObject();
+    void evt_DeleteCurrentObject();
+    CObject* qualProc(int oiList);
+    void evt_AddCurrentObject(CObject* object);
+    void evt_AddCurrentQualifier(int oiList);
+    void deselectThem(int oil);
+    void evt_ForceOneObject(int oiList, CObject* object);
+    void evt_DeleteCurrent();
+    void evt_DeleteCurrentType(int type);
+    static bool bts(std::array<uint32_t, 4>& words, int bit);
+    CObject* evt_SelectAllFromType(int type, bool wantFirst);
+    CObject* evt_FirstObjectFromType(int type);
+    CObject* evt_NextObjectFromType();
+    void evt_MarkSelectedObjects();
+    void evt_BranchSelectedObjects();
+
+    // Action cursors and expression objects (CEventProgramCursors.cpp).
+    CObject* get_CurrentObject(int oil);
+    CObject* get_CurrentObjectQualifier(int oiList);
+    CObject* get_CurrentObjects(int oiList);
+    CObject* get_ActionObjects(CAct* action);
+    CObject* get_ParamActionObjects(int oiList, CAct* action);
+    CObject* get_ExpressionObjects(int oiList);
+    int qoi_GetFirstList(CQualToOiList* qoil);
+    int qoi_GetNextList(CQualToOiList* qoil);
+    int qoi_GetFirstListSelected(CQualToOiList* qoil);
+    int qoi_GetNextListSelected(CQualToOiList* qoil);
 
     // Loaded from the block's header.
     int maxObjects = 0; // object slots of the frame; at least 300 once loaded
@@ -70,26 +151,90 @@ public:
     int nEvents = 0;
     std::vector<std::unique_ptr<CEventGroup>> events; // the lines in file order
 
-    // Assembly state.
+    // Assembly tables.
+    CRun* rhPtr = nullptr; // the run the tables were assembled for
+    std::vector<CQualToOiList> qualToOiList;
+    // One entry per dispatch slot: 0 = no list, else where its list begins
+    // in eventPointersGroup. One entry more than the blocks hold, for the
+    // largest number of the last block.
+    std::vector<int> listPointers;
+    // The lists, each ended by a null line: the always list from 0, then
+    // one per used slot. eventPointersCnd: the registered condition's index
+    // in the line.
+    std::vector<CEventGroup*> eventPointersGroup;
+    std::vector<int> eventPointersCnd;
     std::array<int, 8> rhEvents{}; // block base of system type -t at entry t
     bool rhEventAlways = false;
     bool complexOnLoop = false;
     bool bReady = false;
-    // The run the program is assembled for; null before.
-    CRun* rhPtr = nullptr;
+    // Pairs (object handle, value) of one assembly, ended by -1.
+    std::vector<int> colBuffer;
+    // The definitions' blocking lists, each a run of handles ended by -1.
+    std::vector<int> limitBuffer;
+    int qualOilPtr = -1;
+    int qualOilPos = 0;
+    int qualOilPtr2 = -1;
+    int qualOilPos2 = 0;
 
     // The event being handled, set by whoever raises it.
     int rhCurCode = 0;
     int rhCurParam0 = 0;
     int rhCurParam1 = 0;
     int rhCurOi = 0;
+    std::u16string rhCurParamString;
     int rh1stObjectNumber = 0;
     CObject* rh4_2ndObject = nullptr;
     int rh2CurrentClick = -1;
 
-    // Runner and selection state.
+    // Runner state: one set, which nested runs overwrite.
+    CEventGroup* rhEventGroup = nullptr;
+    int rh2ActionCount = 0;
+    int rh2ActionLoopCount = 0;
+    bool rh2ActionLoop = false;
+    bool rh2ActionOn = false;
+    // Made for a line that shuffles objects; null otherwise.
+    std::unique_ptr<std::vector<CObject*>> rh2ShuffleBuffer;
+    bool rh3DoStop = false;
     bool rh2ActionEndRoutine = false;
     bool rh4CheckDoneInstart = false;
     bool callEndForEach = false;
+
+    // Selection state.
+    int rh2EventCount = 0;
+    int rh4EventCountOR = 0;
+    bool rh4ConditionsFalse = false;
+    int evtNSelectedObjects = 0;
+    CObject* rh2EventPos = nullptr;
+    CObject* rh2EventPrev = nullptr;
+    CObjInfo* rh2EventPrevOiList = nullptr;
+    int rh2EventPosOiList = 0;
+    CQualToOiList* rh2EventQualPos = nullptr;
+    int rh2EventQualPosNum = -1;
+    int rh2EventType = 0;
     std::array<uint32_t, 4> rh4PickFlags{};
+    bool repeatFlag = false;
+    bool rh2EnablePick = false;
+
+private:
+    // Assembly steps.
+    void resolveQualifiers();
+    void resolveReferences(CEventGroup& line, std::vector<CPosStartLoop>& startLoops);
+    void flagPass(CEventGroup& line);
+    void buildDispatch(const std::vector<CPosStartLoop>& startLoops);
+    void buildWrapAndLimits(CObjInfo& info);
+    void copyIntoObjects();
+    void addLimitFlags(int oiList, int flags);
+    void addColList(int r1, int h1, int r2, int h2);
+    void make_ColList1(CEventGroup& line, int h);
+    void make_ColList2(int h, int oiList);
+    // Slots of the dispatch block of a definition of kind type.
+    int blockSlots(int type) const;
+
+    // Selection helpers.
+    CObjInfo* oiAt(int oil) const;
+    CObject* objectAt(int slot) const;
+    // First touch of a definition in this evaluation.
+    void firstTouch(CObjInfo& info);
+    bool isTouched(const CObjInfo& info) const;
+    CObject* startWalk(int oil, CObjInfo& info);
 };

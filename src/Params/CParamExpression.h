@@ -14,6 +14,7 @@ public:
     // end token, which must come before end.
     void loadExpression(CFile& file, size_t end);
 
-    std::vector<std::unique_ptr<CExp>> tokens; // the end token last
+    // The end token last; a token without a class is an empty entry.
+    std::vector<std::unique_ptr<CExp>> tokens;
     int comparaison = 0;
 };

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "Events/CPosOnLoop.h"
 #include "Expressions/CExp.h"
 #include "Expressions/CValue.h"
 #include "RunLoop/CObjInfo.h"
@@ -18,6 +20,7 @@
 
 class CEventProgram;
 class CObject;
+class CParamExpression;
 class CRunApp;
 class CRunExtension;
 class CRunFrame;
@@ -271,6 +274,41 @@ public:
     std::vector<CValue> rh4Results;
     std::vector<CExp*> rh4Operators;
     std::unique_ptr<CExp> rh4OpeNull;
+
+    // Expression evaluator (CRunExpressions.cpp). An evaluation starting at
+    // stack position b keeps its operands in slots b + 1 upward and its
+    // pending operators in b upward; it ends back at b with the result in
+    // b + 1. Tokens with arguments evaluate them as nested evaluations.
+    CValue& getExpression();
+    int32_t get_ExpressionInt();
+    double get_ExpressionDouble();
+    const std::u16string& get_ExpressionString();
+    CValue get_ExpressionAny();
+    std::u16string get_ExpressionStringLowercase();
+    int32_t get_EventExpressionInt(CParamExpression* param);
+    double get_EventExpressionDouble(CParamExpression* param);
+    std::u16string get_EventExpressionString(CParamExpression* param);
+    CValue get_EventExpressionAny(CParamExpression* param);
+    std::u16string get_EventExpressionStringLowercase(CParamExpression* param);
+    void evaluateAsLowercase(CExp* token);
+    CValue& getCurrentResult();
+    CValue& getPreviousResult();
+    CValue& getNextResult();
+    // Comparison codes: 0 equal, 1 different, 2 lower or equal, 3 lower,
+    // 4 greater or equal, 5 greater; any other code compares false.
+    static bool compareTo(CValue& value, CValue& other, int comparaison);
+    static bool compareToInt(const CValue& value, int32_t other, int comparaison);
+    static bool compareToDouble(const CValue& value, double other, int comparaison);
+    static bool compareTer(int a, int b, int comparaison);
+    // The direction 0 to 31 of (dx, dy), y growing downward.
+    static int get_DirFromPente(int dx, int dy);
+
+    int rh4PosPile = 0;
+    const std::vector<std::unique_ptr<CExp>>* rh4Tokens = nullptr;
+    int rh4CurToken = 0;
+    bool bOperande = false;
+    // Fast loops named by a constant, made by the event program's assembly.
+    std::vector<CPosOnLoop> rh4PosOnLoop;
 
     std::unique_ptr<TimerEvents> rh4TimerEvents;
 

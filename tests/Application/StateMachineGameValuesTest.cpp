@@ -148,7 +148,7 @@ TEST(StateMachineGameValues, EventLinesSurviveARestart) {
     writer::EventBlockDesc block;
     writer::EventLineDesc line;
     writer::ConditionDesc always;
-    always.code = (-1 << 16) | 0xFFFF;
+    always.code = (-6 << 16) | 0xFFFF; // a condition the program has a class for
     line.conditions.push_back(always);
     block.lines = {line, line, line};
     auto d = frames(2);

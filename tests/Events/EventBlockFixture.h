@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <typeinfo>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "Application/CKeyConvert.h"
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
+#include "Expressions/CExpOi.h"
+#include "Expressions/EXP_DOUBLE.h"
+#include "Expressions/EXP_EXTVAR.h"
+#include "Expressions/EXP_LONG.h"
 #include "Params/PARAM_2SHORTS.h"
 #include "Params/PARAM_CMPTIME.h"
 #include "Params/PARAM_COLOUR.h"
@@ -81,14 +86,38 @@ inline void expectPosition(const CPosition& p, const writer::PositionDesc& d) {
     EXPECT_EQ(p.posLayer, d.posLayer);
 }
 
+// The value a token description carries in its bytes, little-endian.
+inline int64_t dataInt(const std::vector<uint8_t>& data, size_t at, size_t bytes, bool sign) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes && at + i < data.size(); ++i)
+        v |= static_cast<uint64_t>(data[at + i]) << (8 * i);
+    if (sign && bytes < 8 && (v >> (8 * bytes - 1)) != 0) v |= ~uint64_t{0} << (8 * bytes);
+    return static_cast<int64_t>(v);
+}
+
+// Each token is an object of its code's class holding the payload the
+// description wrote; tokens whose code has no class are empty entries.
 inline void expectTokens(const CParamExpression& e, const std::vector<writer::TokenDesc>& tokens) {
     ASSERT_EQ(e.tokens.size(), tokens.size());
     for (size_t i = 0; i < tokens.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "token " << i);
+        const auto& d = tokens[i];
         ASSERT_TRUE(e.tokens[i]);
-        EXPECT_EQ(e.tokens[i]->code, tokens[i].code);
-        EXPECT_EQ(e.tokens[i]->data, tokens[i].data);
-        EXPECT_EQ(e.tokens[i]->size, tokens[i].code == 0 ? 4 : static_cast<int>(tokens[i].data.size() + 6));
+        EXPECT_EQ(e.tokens[i]->code, d.code);
+        const CExp* t = e.tokens[i].get();
+        if (const auto* l = dynamic_cast<const EXP_LONG*>(t)) {
+            EXPECT_EQ(l->value, dataInt(d.data, 0, 4, true));
+        }
+        if (const auto* r = dynamic_cast<const EXP_DOUBLE*>(t)) {
+            EXPECT_DOUBLE_EQ(r->value, static_cast<double>(dataInt(d.data, 0, 8, true)) / 4294967296.0);
+        }
+        if (const auto* o = dynamic_cast<const CExpOi*>(t)) {
+            EXPECT_EQ(o->oi, dataInt(d.data, 0, 2, true));
+            EXPECT_EQ(o->oiList, dataInt(d.data, 2, 2, true));
+        }
+        if (const auto* v = dynamic_cast<const EXP_EXTVAR*>(t)) {
+            EXPECT_EQ(v->number, dataInt(d.data, 4, 2, false));
+        }
     }
 }
 
@@ -195,7 +224,10 @@ template <class Desc> void expectEvent(const CEvent* e, const Desc& d) {
     }
 }
 
-inline void expectLine(const CEventGroup* g, const writer::EventLineDesc& d) {
+// Entries whose code is in missing are expected empty: the program has no
+// class for them.
+inline void expectLine(const CEventGroup* g, const writer::EventLineDesc& d,
+                       const std::set<int32_t>& missing = {}) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->evgNCond, static_cast<int>(d.conditions.size()));
     EXPECT_EQ(g->evgNAct, static_cast<int>(d.actions.size()));
@@ -205,6 +237,10 @@ inline void expectLine(const CEventGroup* g, const writer::EventLineDesc& d) {
     ASSERT_EQ(g->evgEvents.size(), d.conditions.size() + d.actions.size());
     for (size_t i = 0; i < d.conditions.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "condition " << i);
+        if (missing.count(d.conditions[i].code)) {
+            EXPECT_EQ(g->evgEvents[i], nullptr);
+            continue;
+        }
         const auto* c = dynamic_cast<const CCnd*>(g->evgEvents[i].get());
         ASSERT_NE(c, nullptr);
         expectEvent(c, d.conditions[i]);
@@ -212,18 +248,23 @@ inline void expectLine(const CEventGroup* g, const writer::EventLineDesc& d) {
     }
     for (size_t i = 0; i < d.actions.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "action " << i);
+        if (missing.count(d.actions[i].code)) {
+            EXPECT_EQ(g->evgEvents[d.conditions.size() + i], nullptr);
+            continue;
+        }
         const auto* a = dynamic_cast<const CAct*>(g->evgEvents[d.conditions.size() + i].get());
         ASSERT_NE(a, nullptr);
         expectEvent(a, d.actions[i]);
     }
 }
 
-inline void expectLines(const CEventProgram& prog, const std::vector<writer::EventLineDesc>& lines) {
+inline void expectLines(const CEventProgram& prog, const std::vector<writer::EventLineDesc>& lines,
+                        const std::set<int32_t>& missing = {}) {
     EXPECT_EQ(prog.nEvents, static_cast<int>(lines.size()));
     ASSERT_EQ(prog.events.size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "line " << i);
-        expectLine(prog.events[i].get(), lines[i]);
+        expectLine(prog.events[i].get(), lines[i], missing);
     }
 }
 

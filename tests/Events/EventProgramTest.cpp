@@ -19,9 +19,6 @@ using writer::EventLineDesc;
 using writer::param;
 
 constexpr int OBJ_SYSTEM = -1;
-constexpr int OBJ_SPEAKER = -2;
-constexpr int OBJ_TIMER = -4;
-constexpr int OBJ_SPR = 2;
 
 int32_t code(int number, int kind) {
     return static_cast<int32_t>((static_cast<uint32_t>(number) << 16) | (kind & 0xFFFF));
@@ -53,7 +50,11 @@ writer::PositionDesc position(int parent, int x, int y) {
 }
 
 // Lines with conditions and actions carrying every parameter class, a code
-// without a class, and bytes past the fields at every record level.
+// without a class, and bytes past the fields at every record level. The
+// records whose parameters are under test have codes that the extension
+// bridges take, which read any parameters.
+constexpr int EXT = 32;
+constexpr int32_t MISSING = static_cast<int32_t>((static_cast<uint32_t>(-1) << 16) | 0xFFFF);
 EventBlockDesc fullBlock() {
     EventBlockDesc b;
     b.maxObjects = 512;
@@ -74,11 +75,11 @@ EventBlockDesc fullBlock() {
     compare.identifier = 2;
     compare.trailing = {0xAA, 0xBB};
     auto setVar =
-        action(code(31, OBJ_SYSTEM),
+        action(code(33, OBJ_SYSTEM),
                {param(3, writer::ParamShort{4}),
                 param(23, writer::ExpressionDesc{0, {writer::doubleToken(2.25), writer::endToken()}})});
     setVar.flags = 1;
-    auto play = action(code(0, OBJ_SPEAKER), {param(6, writer::ParamSample{3, 1})});
+    auto play = action(code(81, EXT), {param(6, writer::ParamSample{3, 1})});
     play.trailing = {1, 2, 3};
     EventLineDesc first = line({start, compare}, {setVar, play});
     first.flags = 8;
@@ -86,9 +87,9 @@ EventBlockDesc fullBlock() {
     first.inhibitCpt = -5;
     first.trailing = {9, 9, 9, 9};
 
-    auto every = condition(code(-8, OBJ_TIMER), {param(13, writer::ParamEvery{500, 0})});
+    auto every = condition(code(-83, EXT), {param(13, writer::ParamEvery{500, 0})});
     auto objectCnd = condition(
-        code(-42, OBJ_SPR),
+        code(-84, EXT + 1),
         {param(1, writer::ParamObject{3, 12, 2}), param(50, writer::ParamShort{7}),
          param(2, writer::ParamTime{1500, 75}), param(14, writer::ParamKey{1}),
          param(19, writer::ParamZone{0, 0, 640, 480}), param(42, writer::ParamCmpTime{2000, 100, 3}),
@@ -97,21 +98,22 @@ EventBlockDesc fullBlock() {
     objectCnd.oiList = 3;
     objectCnd.defType = 1;
     objectCnd.identifier = 3;
-    auto create = action(code(0, -5), {param(9, writer::ParamCreate{position(-1, 100, 200), 4, 12})});
-    auto shoot = action(code(12, OBJ_SPR), {param(18, writer::ParamShoot{position(12, 8, -8), 0, 15, 60})});
+    auto create = action(code(80, EXT + 1), {param(9, writer::ParamCreate{position(-1, 100, 200), 4, 12})});
+    auto shoot = action(code(83, EXT + 2), {param(18, writer::ParamShoot{position(12, 8, -8), 0, 15, 60})});
     shoot.oi = static_cast<int16_t>(0x8001);
     shoot.oiList = static_cast<int16_t>(0x8000);
-    auto place = action(code(1, OBJ_SPR), {param(16, writer::ParamPosition{position(12, -3, 4)})});
-    auto colour = action(code(88, 3), {param(24, writer::ParamColour{0x102030})});
-    auto text = action(code(5, -3), {param(40, writer::ParamString{u"Hello, \u00e9t\u00e9"}),
-                                     param(5, writer::ParamInt{-99}), param(47, writer::Param2Shorts{3, 4})});
+    auto place = action(code(84, EXT), {param(16, writer::ParamPosition{position(12, -3, 4)})});
+    auto colour = action(code(85, EXT), {param(24, writer::ParamColour{0x102030})});
+    auto text =
+        action(code(86, EXT), {param(40, writer::ParamString{u"Hello, \u00e9t\u00e9"}),
+                               param(5, writer::ParamInt{-99}), param(47, writer::Param2Shorts{3, 4})});
     auto ext = action(code(82, 32), {param(55, writer::ParamExtension{{1, 2, 3, 4, 5}, std::nullopt}),
                                      param(8, writer::ParamRaw{{0x55, 0x66}})});
-    auto loop = action(code(6, OBJ_SPEAKER),
-                       {param(35, writer::ParamSample{8, 0}), param(36, writer::ParamSample{9, 0})});
+    auto loop =
+        action(code(87, EXT), {param(35, writer::ParamSample{8, 0}), param(36, writer::ParamSample{9, 0})});
     EventLineDesc second = line({every, objectCnd}, {create, shoot, place, colour, text, ext, loop});
 
-    b.lines = {first, second, line({}, {}), line({condition(code(-81, 7))}, {})};
+    b.lines = {first, second, line({}, {}), line({condition(MISSING)}, {})};
     return b;
 }
 
@@ -144,7 +146,7 @@ TEST(CEventProgram, EveryRecordKindRoundTrips) {
         SCOPED_TRACE(unicode ? "16-bit strings" : "8-bit strings");
         auto p = loadBlock(writer::writeEventBlock(desc, unicode), unicode);
         expectHeader(*p, desc);
-        expectLines(*p, desc.lines);
+        expectLines(*p, desc.lines, {MISSING});
     }
 }
 
@@ -191,7 +193,7 @@ TEST(CEventProgram, SectionsSplitAndSurroundedByOtherBytes) {
     p.load(r.file, r.bytes.size());
     EXPECT_EQ(r.file.getFilePointer(), markerEnd);
     expectHeader(p, desc);
-    expectLines(p, desc.lines);
+    expectLines(p, desc.lines, {MISSING});
 }
 
 TEST(CEventProgram, LinesContinueAtTheirStoredSize) {
@@ -203,14 +205,14 @@ TEST(CEventProgram, LinesContinueAtTheirStoredSize) {
     EventBlockDesc d;
     d.lines = {first, line({condition(code(-6, OBJ_SYSTEM))}, {})};
     auto p = loadBlock(writer::writeEventBlock(d, false));
-    expectLines(*p, d.lines);
+    expectLines(*p, d.lines, {MISSING});
 }
 
 TEST(CEventProgram, FewerLinesThanCountedKeepsThoseRead) {
     EventBlockDesc d = fullBlock();
     d.nEvents = static_cast<int>(d.lines.size()) + 2;
     auto p = loadBlock(writer::writeEventBlock(d, false));
-    expectLines(*p, d.lines);
+    expectLines(*p, d.lines, {MISSING});
 }
 
 TEST(CEventProgram, BlockWithoutHeaderStillHasItsObjectSlots) {
@@ -239,7 +241,7 @@ TEST(CEventProgram, EnumSoundsReportsSampleParametersInLineOrder) {
         EXPECT_EQ(bank.handles, (std::vector<int>{3, 8})) << "round " << round;
     }
     // Nothing was consumed or replaced: the lines read as loaded.
-    expectLines(*p, desc.lines);
+    expectLines(*p, desc.lines, {MISSING});
 }
 
 // Every prefix of a block misses at least its end marker.

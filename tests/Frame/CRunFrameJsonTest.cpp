@@ -30,14 +30,14 @@ const char* kGame = R"({
       "lines": [
         {
           "flags": 1,
-          "conditions": [{ "code": [-1, -4], "params": [{ "code": 2, "time": { "timer": 3000 } }] }],
+          "conditions": [{ "code": [-81, 32], "params": [{ "code": 2, "time": { "timer": 3000 } }] }],
           "actions": [{ "code": [2, -3], "params": [{ "code": 26, "short": 1 }] }]
         },
         {
-          "conditions": [{ "code": -65537, "flags2": 1 }],
+          "conditions": [{ "code": -5373953, "flags2": 1 }],
           "actions": [
-            { "code": [3, -1], "params": [{ "code": 40, "string": "héllo" }] },
-            { "code": [4, -1], "params": [{ "code": 22, "expression": { "comparison": 2, "tokens": [
+            { "code": [80, 32], "params": [{ "code": 40, "string": "héllo" }] },
+            { "code": [81, 32], "params": [{ "code": 22, "expression": { "comparison": 2, "tokens": [
               { "code": 65535, "data": [5, 0, 0, 0] }, { "code": 0 } ] } }] }
           ]
         }
@@ -79,7 +79,7 @@ TEST(CRunFrameJson, LayersAndEventLinesFromTheDescription) {
         EXPECT_EQ(first.evgFlags, 1);
         ASSERT_EQ(first.evgNCond, 1);
         ASSERT_EQ(first.evgEvents.size(), 2u);
-        EXPECT_EQ(first.evgEvents[0]->evtCode, static_cast<int>(0xFFFFFFFCu));
+        EXPECT_EQ(first.evgEvents[0]->evtCode, static_cast<int>(0xFFAF0020u));
         const auto* time = paramAs<PARAM_TIME>(*first.evgEvents[0], 0);
         ASSERT_NE(time, nullptr);
         EXPECT_EQ(time->timer, 3000);
@@ -90,7 +90,7 @@ TEST(CRunFrameJson, LayersAndEventLinesFromTheDescription) {
 
         const CEventGroup& second = *program.events[1];
         ASSERT_EQ(second.evgEvents.size(), 3u);
-        EXPECT_EQ(second.evgEvents[0]->evtCode, -65537);
+        EXPECT_EQ(second.evgEvents[0]->evtCode, -5373953);
         EXPECT_EQ(second.evgEvents[0]->evtFlags2, 1);
         const auto* string = paramAs<PARAM_STRING>(*second.evgEvents[1], 0);
         ASSERT_NE(string, nullptr);

@@ -132,7 +132,7 @@ TEST(CRunFrame, EventLinesLoad) {
     block.nPlayers = 2;
     writer::EventLineDesc line;
     writer::ConditionDesc timer;
-    timer.code = (-1 << 16) | 0xFFFC;
+    timer.code = static_cast<int32_t>((static_cast<uint32_t>(-81) << 16) | 32); // read by the extension bridge
     timer.params.push_back(writer::param(2, writer::ParamTime{3000, 0}));
     line.conditions.push_back(timer);
     writer::ActionDesc next;

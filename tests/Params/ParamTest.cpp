@@ -144,12 +144,12 @@ TEST(CParam, ExtensionDataFollowsItsSizeField) {
     }
 }
 
-TEST(CParam, ExpressionTokensAreKeptAsRecords) {
+TEST(CParam, ExpressionTokensBecomeTheirClasses) {
     auto endOnly = readParam(paramBytes(writer::param(22, writer::ExpressionDesc{0, {writer::endToken()}})));
     const auto& e = as<PARAM_EXPRESSION>(*endOnly);
     ASSERT_EQ(e.tokens.size(), 1u);
+    ASSERT_TRUE(e.tokens[0]);
     EXPECT_EQ(e.tokens[0]->code, 0);
-    EXPECT_EQ(e.tokens[0]->size, 4);
 
     // The constant 5: a 10-byte token, then the 4-byte end token.
     const auto bytes =
@@ -158,20 +158,22 @@ TEST(CParam, ExpressionTokensAreKeptAsRecords) {
     auto five = readParam(bytes);
     const auto& f = as<PARAM_EXPRESSION>(*five);
     ASSERT_EQ(f.tokens.size(), 2u);
+    ASSERT_TRUE(f.tokens[0]);
     EXPECT_EQ(f.tokens[0]->code, 0xFFFF);
-    EXPECT_EQ(f.tokens[0]->size, 10);
-    EXPECT_EQ(f.tokens[0]->data, (std::vector<uint8_t>{5, 0, 0, 0}));
+    ASSERT_NE(dynamic_cast<const EXP_LONG*>(f.tokens[0].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<const EXP_LONG&>(*f.tokens[0]).value, 5);
 
-    // A size covering more than the token's payload keeps those bytes too,
-    // and the next token is read after them.
+    // A token without a class keeps an empty entry, skipped by its size; the
+    // next token is read after it.
     auto wide = readParam(paramBytes(writer::param(
         22, writer::ExpressionDesc{
                 0, {writer::token(0x00170000, {1, 2, 3}), writer::doubleToken(1.5), writer::endToken()}})));
     const auto& w = as<PARAM_EXPRESSION>(*wide);
     ASSERT_EQ(w.tokens.size(), 3u);
-    EXPECT_EQ(w.tokens[0]->data, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(w.tokens[0], nullptr);
+    ASSERT_NE(dynamic_cast<const EXP_DOUBLE*>(w.tokens[1].get()), nullptr);
     EXPECT_EQ(w.tokens[1]->code, (23 << 16) | 0xFFFF);
-    EXPECT_EQ(w.tokens[1]->data, (std::vector<uint8_t>{0, 0, 0, 0x80, 1, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(dynamic_cast<const EXP_DOUBLE&>(*w.tokens[1]).value, 1.5);
 }
 
 TEST(CParam, StringsFollowTheStringMode) {

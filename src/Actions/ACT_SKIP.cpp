@@ -1,0 +1,3 @@
+#include "Actions/ACT_SKIP.h"
+
+void ACT_SKIP::execute(CRun*) {}

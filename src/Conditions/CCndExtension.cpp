@@ -1,0 +1,16 @@
+#include "Conditions/CCndExtension.h"
+
+#include "Events/CEventProgram.h"
+
+int CCndExtension::extensionNumber() const {
+    return -(evtCode >> 16) - CEventProgram::EVENTS_EXTBASE - 1;
+}
+
+bool CCndExtension::eva1(CRun* rhPtr, CObject* object) {
+    if (object == nullptr) return eva2(rhPtr);
+    return false;
+}
+
+bool CCndExtension::eva2(CRun*) {
+    return false;
+}

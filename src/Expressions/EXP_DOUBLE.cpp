@@ -1,0 +1,14 @@
+#include "Expressions/EXP_DOUBLE.h"
+
+#include "Events/RecordBounds.h"
+#include "RunLoop/CRun.h"
+#include "Services/CFile.h"
+
+void EXP_DOUBLE::load(CFile& file, size_t end) {
+    records::need(file, end, 8, "real constant");
+    value = file.readADouble();
+}
+
+void EXP_DOUBLE::evaluate(CRun* rhPtr) {
+    rhPtr->getCurrentResult().forceDouble(value);
+}

@@ -1,0 +1,14 @@
+#include "Expressions/EXP_LONG.h"
+
+#include "Events/RecordBounds.h"
+#include "RunLoop/CRun.h"
+#include "Services/CFile.h"
+
+void EXP_LONG::load(CFile& file, size_t end) {
+    records::need(file, end, 4, "integer constant");
+    value = file.readAInt();
+}
+
+void EXP_LONG::evaluate(CRun* rhPtr) {
+    rhPtr->getCurrentResult().forceInt(value);
+}

@@ -1,0 +1,14 @@
+// A global value by its number (OBJ_SYSTEM expression 24).
+#pragma once
+
+#include "Expressions/CExp.h"
+
+class EXP_VARGLONAMED : public CExp {
+public:
+    void evaluate(CRun* rhPtr) override;
+
+    int number = 0;
+
+protected:
+    void load(CFile& file, size_t end) override;
+};

@@ -1,0 +1,255 @@
+// The expression evaluator of the run header: an operator-precedence walk
+// over the token list with a stack of result values and a stack of pending
+// operators, and the comparisons by comparison code.
+#include <cstdlib>
+
+#include "Expressions/EXP_END.h"
+#include "Expressions/EXP_STRING.h"
+#include "Params/CParamExpression.h"
+#include "RunLoop/CRun.h"
+
+namespace {
+
+// An operator has a code above 0 and below 20 << 16: kind 0, numbers 1 to 19.
+constexpr int OPERATOR_CODES_END = 20 << 16;
+
+bool isOperator(const CExp* token) {
+    return token != nullptr && token->code > 0 && token->code < OPERATOR_CODES_END;
+}
+
+} // namespace
+
+CValue& CRun::getCurrentResult() {
+    return rh4Results[static_cast<size_t>(rh4PosPile)];
+}
+
+CValue& CRun::getPreviousResult() {
+    return rh4Results[static_cast<size_t>(rh4PosPile - 1)];
+}
+
+CValue& CRun::getNextResult() {
+    return rh4Results[static_cast<size_t>(rh4PosPile + 1)];
+}
+
+CValue& CRun::getExpression() {
+    // Evaluations normally run between allocRunHeader and freeRunHeader;
+    // outside them the stacks are made on demand rather than overrun.
+    if (rh4Results.size() < static_cast<size_t>(MAX_INTERMEDIATERESULTS)) {
+        rh4Results.assign(MAX_INTERMEDIATERESULTS, CValue(0));
+        rh4Operators.assign(MAX_INTERMEDIATERESULTS, nullptr);
+    }
+    if (!rh4OpeNull) rh4OpeNull = std::make_unique<EXP_END>();
+
+    const size_t nTokens = rh4Tokens ? rh4Tokens->size() : 0;
+    auto tokenAt = [&](int i) -> CExp* {
+        return i >= 0 && static_cast<size_t>(i) < nTokens ? (*rh4Tokens)[static_cast<size_t>(i)].get()
+                                                          : nullptr;
+    };
+    // The last slot an operand may take: the result stack holds 128 values.
+    const int lastSlot = MAX_INTERMEDIATERESULTS - 1;
+
+    const int base = rh4PosPile;
+    if (base >= lastSlot) return rh4Results[static_cast<size_t>(lastSlot)];
+    rh4Operators[static_cast<size_t>(base)] = rh4OpeNull.get();
+
+    // Evaluates the operand at rh4CurToken into the next slot and steps past
+    // it. A token without a class counts as the int 0.
+    auto operand = [&] {
+        ++rh4PosPile;
+        bOperande = true;
+        if (CExp* token = tokenAt(rh4CurToken))
+            token->evaluate(this);
+        else
+            getCurrentResult().forceInt(0);
+        bOperande = false;
+        ++rh4CurToken;
+    };
+
+    operand();
+    for (;;) {
+        CExp* t = tokenAt(rh4CurToken);
+        // A full stack ends the expression where it stands.
+        if (isOperator(t) && rh4PosPile < lastSlot) {
+            if (t->code > rh4Operators[static_cast<size_t>(rh4PosPile - 1)]->code) {
+                rh4Operators[static_cast<size_t>(rh4PosPile)] = t;
+                ++rh4CurToken;
+                operand();
+            } else {
+                --rh4PosPile;
+                rh4Operators[static_cast<size_t>(rh4PosPile)]->evaluate(this);
+            }
+            continue;
+        }
+        --rh4PosPile;
+        if (rh4PosPile == base) return rh4Results[static_cast<size_t>(base + 1)];
+        rh4Operators[static_cast<size_t>(rh4PosPile)]->evaluate(this);
+    }
+}
+
+int32_t CRun::get_ExpressionInt() {
+    return getExpression().getInt();
+}
+
+double CRun::get_ExpressionDouble() {
+    return getExpression().getDouble();
+}
+
+const std::u16string& CRun::get_ExpressionString() {
+    return getExpression().getString();
+}
+
+CValue CRun::get_ExpressionAny() {
+    CValue copy;
+    copy.forceValue(getExpression());
+    return copy;
+}
+
+std::u16string CRun::get_ExpressionStringLowercase() {
+    // The same walk with every token read through its lower-case reading:
+    // the tokens are evaluated as usual and a string result lower-cased,
+    // which is what the lower-case reading of any token amounts to.
+    return EXP_STRING::toLower(get_ExpressionString());
+}
+
+int32_t CRun::get_EventExpressionInt(CParamExpression* param) {
+    rh4Tokens = &param->tokens;
+    rh4CurToken = 0;
+    return get_ExpressionInt();
+}
+
+double CRun::get_EventExpressionDouble(CParamExpression* param) {
+    rh4Tokens = &param->tokens;
+    rh4CurToken = 0;
+    return get_ExpressionDouble();
+}
+
+std::u16string CRun::get_EventExpressionString(CParamExpression* param) {
+    rh4Tokens = &param->tokens;
+    rh4CurToken = 0;
+    return get_ExpressionString();
+}
+
+CValue CRun::get_EventExpressionAny(CParamExpression* param) {
+    rh4Tokens = &param->tokens;
+    rh4CurToken = 0;
+    return get_ExpressionAny();
+}
+
+std::u16string CRun::get_EventExpressionStringLowercase(CParamExpression* param) {
+    if (param->tokens.size() == 2 && param->tokens[1] && param->tokens[1]->code == 0)
+        if (auto* constant = dynamic_cast<EXP_STRING*>(param->tokens[0].get()))
+            return constant->getLowercase();
+    return EXP_STRING::toLower(get_EventExpressionString(param));
+}
+
+void CRun::evaluateAsLowercase(CExp* token) {
+    if (auto* constant = dynamic_cast<EXP_STRING*>(token)) {
+        constant->evaluateAsLowercase(this);
+        return;
+    }
+    token->evaluate(this);
+    CValue& slot = getCurrentResult();
+    if (slot.getType() == CValue::TYPE_STRING) slot.forceString(EXP_STRING::toLower(slot.getString()));
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons
+
+bool CRun::compareTo(CValue& value, CValue& other, int comparaison) {
+    switch (comparaison) {
+    case 0:
+        return value.equal(other);
+    case 1:
+        return value.notEqual(other);
+    case 2:
+        return value.lower(other);
+    case 3:
+        return value.lowerThan(other);
+    case 4:
+        return value.greater(other);
+    case 5:
+        return value.greaterThan(other);
+    default:
+        return false;
+    }
+}
+
+bool CRun::compareToInt(const CValue& value, int32_t other, int comparaison) {
+    switch (comparaison) {
+    case 0:
+        return value.equalInt(other);
+    case 1:
+        return value.notEqualInt(other);
+    case 2:
+        return value.lowerInt(other);
+    case 3:
+        return value.lowerThanInt(other);
+    case 4:
+        return value.greaterInt(other);
+    case 5:
+        return value.greaterThanInt(other);
+    default:
+        return false;
+    }
+}
+
+bool CRun::compareToDouble(const CValue& value, double other, int comparaison) {
+    switch (comparaison) {
+    case 0:
+        return value.equalDouble(other);
+    case 1:
+        return value.notEqualDouble(other);
+    case 2:
+        return value.lowerDouble(other);
+    case 3:
+        return value.lowerThanDouble(other);
+    case 4:
+        return value.greaterDouble(other);
+    case 5:
+        return value.greaterThanDouble(other);
+    default:
+        return false;
+    }
+}
+
+bool CRun::compareTer(int a, int b, int comparaison) {
+    switch (comparaison) {
+    case 0:
+        return a == b;
+    case 1:
+        return a != b;
+    case 2:
+        return a <= b;
+    case 3:
+        return a < b;
+    case 4:
+        return a >= b;
+    case 5:
+        return a > b;
+    default:
+        return false;
+    }
+}
+
+int CRun::get_DirFromPente(int dx, int dy) {
+    if (dx == 0) return dy >= 0 ? 24 : 8;
+    if (dy == 0) return dx > 0 ? 0 : 16;
+    const int64_t ax = std::llabs(static_cast<int64_t>(dx));
+    const int64_t ay = std::llabs(static_cast<int64_t>(dy));
+    const int64_t r = ax * 256 / ay;
+    static constexpr struct {
+        int64_t threshold;
+        int dir;
+    } cosSurSin32[] = {{2599, 0}, {844, 31}, {479, 30}, {312, 29}, {210, 28},
+                       {137, 27}, {78, 26},  {25, 25},  {0, 24}};
+    int d = 24;
+    for (const auto& e : cosSurSin32) {
+        if (e.threshold <= r) {
+            d = e.dir;
+            break;
+        }
+    }
+    if (dy < 0) d = (32 - d) & 31;
+    if (dx < 0) d = (16 - d) & 31;
+    return d;
+}
