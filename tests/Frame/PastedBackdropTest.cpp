@@ -12,7 +12,10 @@
 #include "Frame/CLayer.h"
 #include "OI/COC.h"
 #include "OI/COI.h"
+#include "Objects/CObject.h"
+#include "Objects/CRCom.h"
 #include "PlayfieldFixture.h"
+#include "Sprites/CRSpr.h"
 
 using playfield::Played;
 using playfield::Scene;
@@ -251,6 +254,77 @@ TEST(PastedBackdrop, RestartDropsThemAndDrawsTheLevelAgain) {
     EXPECT_EQ(p.layer().planeBack->numChildren(), 2);
     p.played->render();
     EXPECT_EQ(p.played->pixel(20, 10), kBack);
+}
+
+// A bare object showing a picture of the bank.
+std::unique_ptr<CObject> showing(int image, int x, int y, int layer, int transparency) {
+    auto object = std::make_unique<CObject>();
+    object->roc = std::make_unique<CRCom>();
+    object->roc->rcImage = image;
+    object->ros = std::make_unique<CRSpr>();
+    object->ros->rsTransparency = transparency;
+    object->hoX = x;
+    object->hoY = y;
+    object->hoLayer = layer;
+    return object;
+}
+
+TEST(PastedBackdrop, ObjectPastesItsPictureWhereAndAsTransparentAsItIs) {
+    Scene s;
+    s.layer(1, CLayer::FLOPT_VISIBLE | CLayer::FLOPT_WRAP_HORZ);
+    Pasting p(s);
+    auto object = showing(p.red, 60, 20, 1, 32);
+    // Turned and scaled objects paste their picture as it is in the bank.
+    object->roc->rcAngle = 90;
+    object->roc->rcScaleX = 3;
+    p.run().activeToBackdrop(object.get(), COC::OBSTACLE_SOLID);
+    std::vector<std::pair<int, int>> boxes;
+    for (const CBackInstance* b : p.layer(1).addedBackdrops) {
+        boxes.emplace_back(b->x, b->y);
+        EXPECT_DOUBLE_EQ(b->alpha, 0.75);
+        EXPECT_DOUBLE_EQ(b->displayObject->alpha, 0.75);
+        EXPECT_EQ(b->width, 8);
+    }
+    EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{58, 19}, {122, 19}, {-6, 19}}));
+    EXPECT_NE(p.layer(1).testPoint(59, 20, OBSTACLE), nullptr);
+    EXPECT_TRUE(p.layer(0).addedBackdrops.empty());
+}
+
+TEST(PastedBackdrop, ObjectsWithoutAPictureOrLayerPasteNothing) {
+    Pasting p;
+    auto lost = showing(77, 20, 10, 0, 0);    // not in the bank
+    auto none = showing(-1, 20, 10, 0, 0);    // no picture
+    auto away = showing(p.red, 20, 10, 6, 0); // no such layer
+    for (CObject* o : {lost.get(), none.get(), away.get()})
+        p.run().activeToBackdrop(o, COC::OBSTACLE_SOLID);
+    CObject bare;
+    p.run().activeToBackdrop(&bare, COC::OBSTACLE_SOLID);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(p.layer(i).addedBackdrops.empty());
+}
+
+TEST(PastedBackdrop, PixelOfAnObjectsPictureInTheEventLanguagesColours) {
+    Scene s;
+    const int img = s.image(2, 1, {0xFF123456, 0x80ABCDEF});
+    s.place(s.backdrop({0, 0, 0, 0, img}), 0, 0);
+    Played p(s);
+    auto object = showing(img, 0, 0, 0, 0);
+    EXPECT_EQ(p.run().getRGBAt(object.get(), 0, 0), 0x563412);
+    EXPECT_EQ(p.run().getRGBAt(object.get(), 1, 0), 0xEFCDAB); // without its alpha
+    EXPECT_EQ(p.run().getRGBAt(object.get(), 2, 0), 0);        // outside the picture
+    EXPECT_EQ(p.run().getRGBAt(object.get(), 0, -1), 0);
+    auto none = showing(-1, 0, 0, 0, 0);
+    auto lost = showing(9, 0, 0, 0, 0);
+    EXPECT_EQ(p.run().getRGBAt(none.get(), 0, 0), 0);
+    EXPECT_EQ(p.run().getRGBAt(lost.get(), 0, 0), 0);
+    CObject bare;
+    EXPECT_EQ(p.run().getRGBAt(&bare, 0, 0), 0);
+}
+
+TEST(PastedBackdrop, SizesConvertUnchanged) {
+    Pasting p;
+    for (int v : {0, -7, 640})
+        EXPECT_EQ(p.run().scaleX(v) + p.run().scaleY(v), 2 * v);
 }
 
 } // namespace
