@@ -12,18 +12,6 @@
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 
-namespace {
-
-// Raises an object event when the event program has the entry point.
-template <typename Program> bool raiseObjectEvent(Program& program, CObject* object, int code) {
-    if constexpr (requires { program.handle_Event(object, code); })
-        return program.handle_Event(object, code);
-    else
-        return false;
-}
-
-} // namespace
-
 void CRAni::init(CObject* object) {
     hoPtr = object;
     raRoutineAnimation = 0;
@@ -237,7 +225,7 @@ bool CRAni::animIn(int step) {
             run.rhEvtProg->rhCurParam0 = raAnimOn;
             const int code = static_cast<int>((static_cast<uint32_t>(EVENT_ANIMATIONFINISHED) << 16) |
                                               (static_cast<uint32_t>(hoPtr->hoType) & 0xFFFF));
-            return raiseObjectEvent(*run.rhEvtProg, hoPtr, code);
+            return run.rhEvtProg->handle_Event(hoPtr, code);
         }
         raAnimCounter = counter;
     }

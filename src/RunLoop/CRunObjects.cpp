@@ -36,11 +36,6 @@ CObjectCommon* commonOf(const COI* oi) {
     return oi != nullptr ? dynamic_cast<CObjectCommon*>(oi->oiOC.get()) : nullptr;
 }
 
-// Raises an object event when the event program has the entry point.
-template <typename Program> void raiseObjectEvent(Program& program, CObject* object, int code) {
-    if constexpr (requires { program.handle_Event(object, code); }) program.handle_Event(object, code);
-}
-
 } // namespace
 
 void CRun::createFrameObjects() {
@@ -254,7 +249,7 @@ void CRun::destroy_List() {
             if (object != nullptr && object->hoOiList != nullptr && object->hoOiList->oilNObjects == 1) {
                 const int code = static_cast<int>((static_cast<uint32_t>(EVENT_DESTROYED) << 16) |
                                                   (static_cast<uint32_t>(object->hoType) & 0xFFFF));
-                raiseObjectEvent(*rhEvtProg, object, code);
+                rhEvtProg->handle_Event(object, code);
             }
             f_KillObject(slot, false);
             rhDestroyList[w] = static_cast<int32_t>(static_cast<uint32_t>(rhDestroyList[w]) & ~(1u << b));

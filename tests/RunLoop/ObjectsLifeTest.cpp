@@ -151,6 +151,39 @@ TEST(ObjectsLife, DestroyedObjectsStaySelectableUntilTheDestroyStep) {
     EXPECT_EQ(run.rhDestroyPos, 0);
 }
 
+TEST(ObjectsLife, OnlyTheLastInstanceRaisesTheDestroyedEvent) {
+    Played p(twoKinds());
+    CRun& run = p.run();
+    const int destroyed = static_cast<int>((static_cast<uint32_t>(CRun::EVENT_DESTROYED) << 16) | 2u);
+    ASSERT_EQ(create(run, 0, 7), 7);
+    ASSERT_EQ(create(run, 0, 3), 3);
+    run.rhEvtProg->rhCurCode = 0;
+    run.destroy_Add(7);
+    run.destroy_Add(0);
+    run.destroy_List();
+    // Slots 0 and 7 go, in that order; slot 3 lives on, so no event.
+    EXPECT_EQ(run.rhEvtProg->rhCurCode, 0);
+    EXPECT_EQ(entryOf(run, 0).oilNObjects, 1);
+    EXPECT_NE(p.object(3), nullptr);
+
+    // The last one raises it while it is still alive and counted.
+    run.destroy_Add(3);
+    run.destroy_List();
+    EXPECT_EQ(run.rhEvtProg->rhCurCode, destroyed);
+    EXPECT_EQ(entryOf(run, 0).oilNObjects, 0);
+
+    // Two in one loop: only the last one killed raises it.
+    ASSERT_EQ(create(run, 0, 7), 7);
+    ASSERT_EQ(create(run, 0, 3), 3);
+    run.rhEvtProg->rhCurCode = 0;
+    run.destroy_Add(3);
+    run.destroy_Add(7);
+    p.g.tick();
+    EXPECT_EQ(run.rhEvtProg->rhCurCode, destroyed);
+    EXPECT_EQ(p.object(3), nullptr);
+    EXPECT_EQ(p.object(7), nullptr);
+}
+
 // An object that, while it is killed, asks for another slot's end, as the
 // lines of a destroyed event do.
 class AsksOnKill : public CObject {
