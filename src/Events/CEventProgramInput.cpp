@@ -1,10 +1,16 @@
 // The event program's entry points for the host's input.
-#include "Events/CEventProgram.h"
-
 #include <cstdint>
+#include <vector>
 
+#include "Application/CRunApp.h"
+#include "Banks/CImage.h"
+#include "Banks/CImageBank.h"
+#include "Events/CEventProgram.h"
 #include "OI/COI.h"
+#include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Sprites/CMask.h"
+#include "Sprites/CRSpr.h"
 
 namespace {
 
@@ -14,7 +20,29 @@ constexpr int keyboardEvent(int number) {
 
 constexpr int EVENT_CLICK = keyboardEvent(-5);
 constexpr int EVENT_CLICK2 = keyboardEvent(-6);
+constexpr int EVENT_CLICKOBJECT = keyboardEvent(-7);
 constexpr int EVENT_ANYKEY = keyboardEvent(-9);
+
+// The pointer of the last game loop is over the object: in its box, and for
+// an active object without the box flag on a solid pixel of its mask.
+bool underPointer(const CRun& run, CObject& object) {
+    const int64_t x = run.rh2MouseX;
+    const int64_t y = run.rh2MouseY;
+    const int64_t left = int64_t{object.hoX} - object.hoImgXSpot;
+    const int64_t top = int64_t{object.hoY} - object.hoImgYSpot;
+    if (x < left || x >= left + object.hoImgWidth || y < top || y >= top + object.hoImgHeight) return false;
+    if (object.hoType != COI::OBJ_SPR || !object.roc ||
+        (object.ros && (object.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0))
+        return true;
+    // Without its picture there is nothing to click on.
+    CImage* image =
+        run.rhApp->imageBank ? run.rhApp->imageBank->getImageFromHandle(object.roc->rcImage) : nullptr;
+    if (image == nullptr) return false;
+    const CMask* mask = image->getMask(CMask::GCMF_OBSTACLE, static_cast<int>(object.roc->rcAngle),
+                                       object.roc->rcScaleX, object.roc->rcScaleY);
+    return mask != nullptr && mask->testPoint(static_cast<int>(left), static_cast<int>(top),
+                                              static_cast<int>(x), static_cast<int>(y));
+}
 
 } // namespace
 
@@ -26,13 +54,29 @@ void CEventProgram::onKeyDown(int /*key*/) {
 
 void CEventProgram::onMouseButton(int button, int clicks) {
     if (rhPtr == nullptr || rhPtr->rh2PauseCompteur != 0 || !bReady) return;
+    CRun& run = *rhPtr;
     const int code = button + (clicks == 2 ? PARAMCLICK_DOUBLE : 0);
-    rhPtr->rh4TimeOut = 0;
+    run.rh4TimeOut = 0;
     // A mouse-steered movement takes the button for itself.
-    if (rhPtr->rhMouseUsed != 0) return;
+    if (run.rhMouseUsed != 0) return;
     rhCurParam0 = rh2CurrentClick = code;
     handle_GlobalEvents(EVENT_CLICK);
     handle_GlobalEvents(EVENT_CLICK2);
-    // The click-on-object event (-7) goes to each object under the pointer
-    // once objects carry their position and image box.
+
+    // Gathered before any click-on-object line runs, so lines that move or
+    // destroy objects do not change which objects get the event.
+    std::vector<CObject*> clicked;
+    int remaining = run.rhNObjects;
+    for (size_t slot = 0; slot < run.rhObjectList.size() && remaining > 0; ++slot) {
+        CObject* object = run.rhObjectList[slot];
+        if (object == nullptr) continue;
+        --remaining;
+        if ((object->hoFlags & CObject::HOF_DESTROYED) == 0 && underPointer(run, *object))
+            clicked.push_back(object);
+    }
+    for (CObject* object : clicked) {
+        rhCurParam1 = object->hoOi;
+        rh4_2ndObject = object;
+        handle_GlobalEvents(EVENT_CLICKOBJECT);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "Application/CRunApp.h"
 #include "Events/CEventProgram.h"
+#include "OI/COI.h"
 #include "RunLoop/CRun.h"
 
 namespace {
@@ -68,10 +69,12 @@ void CRun::f_PlayerInput() {
                 rhEvtProg->handle_GlobalEvents(EVENT_PLAYERINPUT);
             }
         } else {
-            // Releases and direction changes: the lines run without a
-            // player, with only what went down.
-            rhEvtProg->rhCurParam0 = pressed;
-            rhEvtProg->handle_GlobalEvents(EVENT_PLAYERINPUT);
+            // Releases and direction changes: the lines, when there are
+            // any, run without a player, with only what went down.
+            if (const int list = rhEvtProg->listOfSystemEvent(COI::OBJ_PLAYER, -(EVENT_PLAYERINPUT >> 16))) {
+                rhEvtProg->rhCurParam0 = pressed;
+                rhEvtProg->computeEventList(list, nullptr);
+            }
         }
     }
 }

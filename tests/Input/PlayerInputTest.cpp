@@ -112,8 +112,9 @@ TEST(PlayerInput, InputMaskFiltersThePlayer) {
 }
 
 // What the input-changed event sees: the last rhCurParam0 and rhCurOi that
-// the step set. The event program starts with rhCurOi 0, so a sentinel
-// shows when the step leaves it alone.
+// the step set. Sentinels show what the step leaves alone. The frame has no
+// input-changed lines: a newly pressed button raises the event anyway,
+// anything else touches nothing then.
 struct EventCase {
     std::string name;
     std::vector<int> before; // held during the first loop
@@ -127,9 +128,9 @@ TEST(PlayerInput, InputChangedEventParameters) {
     const EventCase cases[] = {
         {"button 1 with right: both raises carry 0x18", {}, {16, 39}, {}, 0x18, 0},
         {"a button alone", {}, {17}, {}, 0x20, 0},
-        {"a direction alone: the lines run without a player", {}, {38}, {}, 0x01, untouched},
-        {"a button released: only what went down, 0", {16}, {}, {16}, 0, untouched},
-        {"release a button, press a direction", {16}, {40}, {16}, 0x02, untouched},
+        {"a direction alone", {}, {38}, {}, -1, untouched},
+        {"a button released", {16}, {}, {16}, -1, untouched},
+        {"release a button, press a direction", {16}, {40}, {16}, -1, untouched},
         {"press a button, release a direction", {39}, {13}, {39}, 0x88, 0},
     };
     for (const auto& c : cases) {
