@@ -165,7 +165,12 @@ TEST(ActiveRender, ScaleAndHalfTurns) {
          4,
          0,
          2,
-         {{80, 42, kRed}, {119, 57, kRed}, {79, 50, kBlack}, {120, 50, kBlack}, {100, 41, kBlack}, {100, 58, kBlack}}},
+         {{80, 42, kRed},
+          {119, 57, kRed},
+          {79, 50, kBlack},
+          {120, 50, kBlack},
+          {100, 41, kBlack},
+          {100, 58, kBlack}}},
         // Hot spot at the top-left corner: half a turn puts the picture up
         // and to the left of it.
         {"half a turn",
@@ -173,7 +178,12 @@ TEST(ActiveRender, ScaleAndHalfTurns) {
          0,
          180,
          1,
-         {{80, 42, kRed}, {99, 49, kRed}, {100, 45, kBlack}, {90, 50, kBlack}, {79, 45, kBlack}, {90, 41, kBlack}}},
+         {{80, 42, kRed},
+          {99, 49, kRed},
+          {100, 45, kBlack},
+          {90, 50, kBlack},
+          {79, 45, kBlack},
+          {90, 41, kBlack}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
