@@ -26,8 +26,6 @@ constexpr int BUTTON_BITS = 0xF0;
 // Buttons 1 and 2 of a mouse-steered player come from the mouse alone.
 constexpr int MOUSE_BUTTON_BITS = 0x30;
 constexpr int MOUSE_LEFT = 0x10;
-// Byte of the left pointer button in the key buffer.
-constexpr int KEY_LBUTTON = 260;
 
 int32_t wrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -44,7 +42,7 @@ void CRun::f_PlayerInput() {
 
     getMouseCoords();
     if (rhMouseUsed != 0) {
-        rh2MouseKeys = rhApp->getKeyState(KEY_LBUTTON) ? MOUSE_LEFT : 0;
+        rh2MouseKeys = rhApp->getKeyState(CRunApp::KEY_LBUTTON) ? MOUSE_LEFT : 0;
         // A count beyond the players there are reaches no further.
         for (int p = 0; p < rhNPlayers && p < MAX_PLAYERS; ++p)
             if ((rhMouseUsed & (1 << p)) != 0)
