@@ -64,6 +64,10 @@ void CEventProgram::assemblePrograms(CRun* run) {
         info->oilLimitFlags = 0;
         info->oilLimitList = -1;
         info->oilColList.clear();
+        // A new entry's stamp may equal the program's before any line ran:
+        // its selection must then be empty, not slot 0.
+        info->oilListSelected = -1;
+        info->oilNumOfSelected = 0;
     }
     resolveQualifiers();
     colBuffer.clear();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,14 @@ TokenDesc token(int32_t code, std::vector<uint8_t> data);
 TokenDesc endToken();
 TokenDesc longToken(int32_t value);  // integer constant
 TokenDesc doubleToken(double value); // real constant, 32.32 fixed point
+// A string constant in the file's string mode.
+TokenDesc stringToken(std::u16string_view text, bool unicode);
+// A global value (code 24) or global string (code 50) token: 4 unread
+// bytes, then the number.
+TokenDesc globalToken(int32_t code, int number);
+// A token about an object: handle, object-list reference, then for some the
+// number of an alterable value or string.
+TokenDesc objectToken(int32_t code, int oi, int oiList, std::optional<int> number);
 
 // An expression: the comparison code and the tokens, which should end with
 // endToken().
@@ -198,6 +207,11 @@ struct EventBlockDesc {
     std::optional<int> nEvents;
 };
 
+// The condition counts of a block's header (entry type + 7) that its lines
+// need: for each system type its largest condition number, for each object
+// kind its own conditions (numbers below -80).
+std::array<int, 17> conditionCounts(std::span<const EventLineDesc> lines);
+
 // The whole block: header, line count, one lines section, end marker.
 std::vector<uint8_t> writeEventBlock(const EventBlockDesc& block, bool unicode);
 
@@ -213,5 +227,47 @@ void writeCondition(ByteWriter& w, const ConditionDesc& cnd);
 void writeAction(ByteWriter& w, const ActionDesc& act);
 void writeParam(ByteWriter& w, const ParamDesc& param);
 void writeTokens(ByteWriter& w, std::span<const TokenDesc> tokens);
+
+// The conditions, actions and expression tokens by name, for descriptions
+// that name them instead of giving their codes.
+enum class ParamKind { Short, Int, Expression, Time, Object, Sample, Group, Zone, String, Colour, Position };
+
+// One way to give a parameter: its key in the description, the parameter
+// code written and the body it takes.
+struct ParamOption {
+    const char* key;
+    int code;
+    ParamKind kind;
+};
+
+// A parameter of a named condition or action, given by one of its options;
+// optional ones are written with an empty body (0) when left out.
+struct ParamSlot {
+    std::vector<ParamOption> options;
+    bool optional = false;
+};
+
+struct NamedEvent {
+    std::string name;
+    int number;
+    std::optional<int> kind; // none: any kind, given with the record
+    std::vector<ParamSlot> params;
+};
+
+enum class TokenPayload { None, Long, Double, String, Global, Object, ObjectNumber };
+
+struct NamedToken {
+    const char* name;
+    int number;
+    std::optional<int> kind; // none: any object kind, given with the token
+    TokenPayload payload;
+};
+
+const NamedEvent* findCondition(std::string_view name);
+const NamedEvent* findAction(std::string_view name);
+const NamedToken* findToken(std::string_view name);
+std::span<const NamedEvent> namedConditions();
+std::span<const NamedEvent> namedActions();
+std::span<const NamedToken> namedTokens();
 
 } // namespace writer

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "writer/AppDesc.h"
+#include "writer/EventWriter.h"
 
 namespace writer {
 
@@ -20,6 +21,9 @@ public:
 
 // baseDir: the folder that relative paths resolve against.
 AppDesc parseAppDescription(const nlohmann::json& json, const std::filesystem::path& baseDir);
+// A frame's "events" object alone, as the description of its event block;
+// where names it in errors.
+EventBlockDesc parseEventBlock(const nlohmann::json& json, const std::string& where, bool unicode);
 // Reads a JSON file; relative paths resolve against its folder.
 AppDesc loadAppDescription(const std::filesystem::path& jsonFile);
 
