@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Application/CRunApp.h"
+#include "Events/DebugTrace.h"
 #include "Events/RecordBounds.h"
 #include "Frame/CLO.h"
 #include "OI/COI.h"
@@ -17,6 +20,17 @@ CRunFrame::CRunFrame(CRunApp* app) : app(app) {}
 CRunFrame::~CRunFrame() = default;
 
 void CRunFrame::loadFullFrame(int index) {
+    // The makers' debug lines ("*** Missing condition!" ...) are held until
+    // the frame has loaded: a damaged file then reports only its one error.
+    std::vector<std::string> debugLines;
+    {
+        debugtrace::ScopedSink hold([&](std::string_view line) { debugLines.emplace_back(line); });
+        readFrame(index);
+    }
+    for (const std::string& line : debugLines) debugtrace::write(line);
+}
+
+void CRunFrame::readFrame(int index) {
     CRunApp& a = *app;
     CFile& f = *a.file;
     // gaNbFrames may promise more frames than the file has chunks for.

@@ -101,5 +101,6 @@ public:
     bool fade = false;
 
 private:
+    void readFrame(int index);
     void applyWindowRules();
 };
