@@ -14,6 +14,9 @@
 #include "Host/Host.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
+#include "Movements/CMoveDef.h"
+#include "Movements/CMoveDefList.h"
+#include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 
 namespace {
@@ -127,10 +130,16 @@ int CRun::prepareFrame() {
                 }
             }
         }
+        // A mouse-steered movement marks its player; the bits only add up.
+        if (const auto* common = dynamic_cast<const CObjectCommon*>(oi->oiOC.get());
+            common && (common->ocOEFlags & CObjectCommon::OEFLAG_MOVEMENTS) != 0 && common->ocMovements) {
+            for (const auto& move : common->ocMovements->moveList) {
+                if (move->mvType == CMoveDef::MVTYPE_MOUSE && move->mvControl >= 1 && move->mvControl <= 4)
+                    rhMouseUsed |= 1 << (move->mvControl - 1);
+            }
+        }
         rhOiList.push_back(std::move(info));
     }
-    // The mouse-steered movements (rhMouseUsed) are found in the definitions'
-    // movement lists, which are read with the definitions' records.
 
     for (const auto& layer : rhFrame->layers)
         layer->nZOrderMax = 1;

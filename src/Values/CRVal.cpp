@@ -33,6 +33,11 @@ void CRVal::kill(bool /*fast*/) {
 }
 
 CValue& CRVal::getValue(int index) {
+    // An index no list could hold answers a scratch 0 instead of growing.
+    if (index < 0 || index >= VALUES_MAX_EXTENDED) {
+        scratchValue_.forceInt(0);
+        return scratchValue_;
+    }
     const size_t i = static_cast<size_t>(index);
     if (i >= rvValues.size()) rvValues.resize(i + 1);
     if (!rvValues[i]) rvValues[i] = CValue(0);
@@ -40,6 +45,8 @@ CValue& CRVal::getValue(int index) {
 }
 
 const std::u16string& CRVal::getString(int index) {
+    static const std::u16string empty;
+    if (index < 0 || index >= VALUES_MAX_EXTENDED) return empty;
     const size_t i = static_cast<size_t>(index);
     if (i >= rvStrings.size()) rvStrings.resize(i + 1);
     if (!rvStrings[i]) rvStrings[i] = std::u16string();
@@ -47,6 +54,7 @@ const std::u16string& CRVal::getString(int index) {
 }
 
 void CRVal::setString(int index, std::u16string_view text) {
+    if (index < 0 || index >= VALUES_MAX_EXTENDED) return;
     const size_t i = static_cast<size_t>(index);
     if (i >= rvStrings.size()) rvStrings.resize(i + 1);
     rvStrings[i] = std::u16string(text);
@@ -56,7 +64,9 @@ void CRVal::setString(int index, std::u16string_view text) {
 // definition's start values or a read made longer must not make the raise
 // fail, or the write that asked for it would be lost.
 bool CRVal::extendValues(int n) {
-    if (n <= rvNumberOfValues) return false;
+    // Indices come from expressions: a bound keeps one write from asking for
+    // gigabytes.
+    if (n <= rvNumberOfValues || n > VALUES_MAX_EXTENDED) return false;
     if (rvValues.size() < static_cast<size_t>(n)) rvValues.resize(static_cast<size_t>(n));
     rvNumberOfValues = n;
     return true;

@@ -30,10 +30,16 @@ public:
     // Raises the number of usable values to n (the list grows to hold them)
     // and answers true; false, and nothing changes, when n does not exceed
     // that number.
+    // The most values a raise may reach.
+    static constexpr int VALUES_MAX_EXTENDED = 65536;
     bool extendValues(int n);
 
     std::vector<std::optional<CValue>> rvValues;
     std::vector<std::optional<std::u16string>> rvStrings;
     int rvNumberOfValues = VALUES_NUMBEROF_ALTERABLE;
     int rvValueFlags = 0;
+
+private:
+    // Answered for indices outside every list.
+    CValue scratchValue_;
 };

@@ -130,3 +130,24 @@ TEST(Values, KillEmptiesTheUsableSlots) {
 }
 
 } // namespace
+
+namespace {
+
+// Indices that come from expressions can be anything: none may index out of
+// the lists or make them grow without bound.
+TEST(Values, IndicesOutsideEveryListAreHarmless) {
+    CRVal v;
+    v.init(nullptr, nullptr, nullptr);
+    for (int index : {-1, -2147483647 - 1, CRVal::VALUES_MAX_EXTENDED, 2147483647}) {
+        SCOPED_TRACE(index);
+        v.getValue(index).forceInt(7);
+        EXPECT_EQ(v.getValue(index).getInt(), 0);
+        v.setString(index, u"x");
+        EXPECT_EQ(v.getString(index), u"");
+    }
+    EXPECT_LE(v.rvValues.size(), 26u);
+    EXPECT_FALSE(v.extendValues(2147483647));
+    EXPECT_EQ(v.rvNumberOfValues, 26);
+}
+
+}  // namespace

@@ -315,3 +315,40 @@ TEST(ObjectsLife, FrameEndKillsEveryObject) {
 }
 
 } // namespace
+
+namespace {
+
+// A definition whose movement list holds mouse-steered movements of the
+// given players (0 for a static one).
+writer::ObjectInfoDesc steered(int handle, std::vector<int> controls) {
+    auto common = showing(0);
+    for (int control : controls) {
+        writer::MovementDesc m;
+        m.type = control == 0 ? 0 : 1;
+        m.control = control;
+        common.movements.push_back(m);
+    }
+    return active(handle, common);
+}
+
+TEST(ObjectsLife, MouseSteeredMovementsMarkTheirPlayers) {
+    struct Case {
+        std::vector<int> controls;
+        int expected;
+    } cases[] = {
+        {{0}, 0},
+        {{2}, 2},
+        {{1, 4}, 1 | 8},
+        {{9}, 0},  // no such player
+    };
+    for (const auto& c : cases) {
+        auto d = game();
+        d.images = {picture(0, 8, 8, 0, 0, kRed)};
+        d.objects = {steered(0, c.controls)};
+        d.frames[0].levelObjects = {placed(0, 0, 10, 10)};
+        Played p(d);
+        EXPECT_EQ(p.run().rhMouseUsed, c.expected) << c.controls.front();
+    }
+}
+
+}  // namespace
