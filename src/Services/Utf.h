@@ -2,6 +2,7 @@
 // at the host edge and for the data file's 8-bit string mode.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
