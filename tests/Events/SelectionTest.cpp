@@ -230,6 +230,30 @@ TEST(Selection, ReferencesOutsideTheTablesNameNoObject) {
     }
 }
 
+// References the assembly leaves as the file holds them (system kinds,
+// player tokens, code-62 expressions) reach the tables checked.
+TEST(Selection, ReferencesLeftAsLoadedAreChecked) {
+    World w;
+    const int a = w.definition(10, OBJ_SPR);
+    w.object(a);
+    TestAct system(code(0, SYS));
+    system.evtOiList = 40;
+    TestAct playerKind(code(80, OBJ_PLAYER));
+    playerKind.evtOiList = static_cast<int16_t>(0x8003);
+    w.line(conditions(yes(code(-3, SYS))), actions());
+    w.assemble();
+    EXPECT_EQ(system.evtOiList, 40);
+    w.prog.rh2EventCount = 9;
+    w.prog.rh2ActionCount = 1;
+    EXPECT_EQ(w.prog.get_ActionObjects(&system), nullptr);
+    EXPECT_NE(system.evtFlags & CEvent::EVFLAGS_NOTDONEINSTART, 0);
+    EXPECT_EQ(w.prog.get_ActionObjects(&playerKind), nullptr);
+    w.prog.rh2ActionOn = true;
+    EXPECT_EQ(w.prog.get_ExpressionObjects(55), nullptr);
+    EXPECT_EQ(w.prog.get_ExpressionObjects(0), w.objects[0].get());
+    w.prog.rh2ActionOn = false;
+}
+
 TEST(Selection, KindWideWalks) {
     World w;
     const int a = w.definition(10, OBJ_SPR);
