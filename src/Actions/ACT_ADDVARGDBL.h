@@ -4,17 +4,10 @@
 // evaluates nothing.
 #pragma once
 
-#include <cstdint>
+#include "Actions/CActGlobalConstant.h"
+#include "Expressions/EXP_DOUBLE.h"
 
-#include "Actions/CAct.h"
-
-class ACT_ADDVARGDBL : public CAct {
+class ACT_ADDVARGDBL : public CActGlobalConstant<EXP_DOUBLE> {
 public:
     void execute(CRun* rhPtr) override;
-    // Parameter 0: the value number; parameter 1: an expression whose first
-    // token, a real constant, is the operand.
-    bool specialise() override;
-
-    int num = 0;
-    double value = 0;
 };

@@ -1,18 +1,7 @@
 #include "Actions/ACT_SETVARGINT.h"
 
 #include "Application/CRunApp.h"
-#include "Events/ConstantOperand.h"
-#include "Expressions/EXP_LONG.h"
 #include "RunLoop/CRun.h"
-
-bool ACT_SETVARGINT::specialise() {
-    const auto n = constant::shortValue(*this, 0);
-    const auto* c = constant::firstToken<EXP_LONG>(*this, 1);
-    if (!n || c == nullptr) return false;
-    num = *n;
-    value = c->value;
-    return true;
-}
 
 void ACT_SETVARGINT::execute(CRun* rhPtr) {
     rhPtr->rhApp->setGlobalValueIntAt(num, value);

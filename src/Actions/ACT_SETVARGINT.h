@@ -4,17 +4,10 @@
 // nothing.
 #pragma once
 
-#include <cstdint>
+#include "Actions/CActGlobalConstant.h"
+#include "Expressions/EXP_LONG.h"
 
-#include "Actions/CAct.h"
-
-class ACT_SETVARGINT : public CAct {
+class ACT_SETVARGINT : public CActGlobalConstant<EXP_LONG> {
 public:
     void execute(CRun* rhPtr) override;
-    // Parameter 0: the value number; parameter 1: an expression whose first
-    // token, an integer constant, is the operand.
-    bool specialise() override;
-
-    int num = 0;
-    int32_t value = 0;
 };
