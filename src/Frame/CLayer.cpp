@@ -76,6 +76,21 @@ void CLayer::resetPlanes(int xOffset, int yOffset) {
     show();
 }
 
+void CLayer::scrollPlanes(double lx, double ly, int xOffset, int yOffset) {
+    x = static_cast<int>(lx);
+    y = static_cast<int>(ly);
+    if (!planeBack) return;
+    placePlanes(xOffset, yOffset);
+    for (host::Container* plane : {planeBack.get(), planeQuickDisplay.get(), planeSprites.get()}) {
+        plane->x = xOffset - lx;
+        plane->y = yOffset - ly;
+        if (plane->clip) {
+            plane->clip->x = lx;
+            plane->clip->y = ly;
+        }
+    }
+}
+
 // The planes show only the frame's visible area, whatever their offset.
 void CLayer::placePlanes(int xOffset, int yOffset) {
     std::optional<host::ClipRect> clip;

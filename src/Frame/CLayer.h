@@ -54,6 +54,10 @@ public:
     // Moves the planes there and shows the layer.
     void resetPlanes(int xOffset, int yOffset);
     void deletePlanes();
+    // Scrolls the layer to the plane position (lx, ly): the offset takes
+    // it truncated toward zero, the planes go to (xOffset - lx,
+    // yOffset - ly) unrounded.
+    void scrollPlanes(double lx, double ly, int xOffset, int yOffset);
     // Back to the state as loaded: options, coefficients, offset 0, shown.
     void reset();
     void show();

@@ -497,5 +497,3 @@ void CRun::setCursorCount(int count) {
 void CRun::saveGlobalObjectsData() {}
 
 void CRun::loadGlobalObjectsData() {}
-
-void CRun::doScroll() {}

@@ -193,6 +193,44 @@ public:
     void loadGlobalObjectsData();
     void doScroll();
 
+    // Scrolling (CRunScroll.cpp). A request waits for the loop's doScroll;
+    // flags bit 0 scrolls horizontally, bit 1 vertically.
+    void setDisplay(int x, int y, int nLayer, int flags);
+    void scrollLayers();
+    // Moves the window; background objects are not redisplayed.
+    void updateWindowPos(int nx, int ny);
+    void f_UpdateWindowPos(int nx, int ny);
+    void updateActivityZone();
+
+    // Collisions (CRunCollisions.cpp). Boxes are in level pixels, right and
+    // bottom exclusive; layer -1 means every layer.
+    static constexpr int BORDER_LEFT = 1;
+    static constexpr int BORDER_RIGHT = 2;
+    static constexpr int BORDER_TOP = 4;
+    static constexpr int BORDER_BOTTOM = 8;
+    static constexpr int BORDER_ALL = 15;
+    // Side sets holding both opposite sides report nothing.
+    static constexpr std::array<int, 16> Table_InOut{0, 1, 2, 0, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0, 0, 0};
+    static constexpr int CM_TEST_OBSTACLE = 0;
+    static constexpr int CM_TEST_PLATFORM = 1;
+    // True when the object's movement was replaced while the events ran.
+    bool newHandle_Collisions(CObject* object);
+    int quadran_In(int x1, int y1, int x2, int y2) const;
+    int quadran_Out(int x1, int y1, int x2, int y2) const;
+    bool colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX, double scaleY, int x,
+                                int y, int footBand, int testType);
+    bool colMask_Test_XY(int x, int y, int nLayer, int testType);
+    bool colMask_Test_Rect(int x, int y, int w, int h, int nLayer, int testType);
+    // Null when the object overlaps nothing; pairs (partner handle, list
+    // index) restrict the search, null searches every object.
+    std::unique_ptr<std::vector<CObject*>> objectAllCol_IXY(CObject* object, int image, double angle,
+                                                            double scaleX, double scaleY, int x, int y,
+                                                            const std::vector<std::pair<int, int>>* pairs);
+    // In its layer's plane coordinates.
+    const class CRect* y_GetLadderAt(int nLayer, int x, int y);
+    bool getMouseOnObjectsEDX(int oiList, bool negate);
+    CObject* getObjectAtXY(int x, int y);
+
     // Links.
     CRunApp* rhApp;
     CRunFrame* rhFrame;
