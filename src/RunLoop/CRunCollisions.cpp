@@ -159,8 +159,9 @@ bool CRun::newHandle_Collisions(CObject* obj) {
     }
 
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_ONCOLLIDE) != 0 && obj->roc && obj->hoOiList) {
-        const auto list = objectAllCol_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
-                                           obj->roc->rcScaleY, obj->hoX, obj->hoY, &obj->hoOiList->oilColList);
+        const auto list =
+            objectAllCol_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
+                             obj->roc->rcScaleY, obj->hoX, obj->hoY, &obj->hoOiList->oilColList);
         if (list) {
             for (CObject* partner : *list) {
                 if ((partner->hoFlags & CObject::HOF_DESTROYED) != 0) continue;
@@ -176,8 +177,8 @@ bool CRun::newHandle_Collisions(CObject* obj) {
     return bMoveChanged;
 }
 
-bool CRun::colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX, double scaleY, int x,
-                                  int y, int footBand, int testType) {
+bool CRun::colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX, double scaleY,
+                                  int x, int y, int footBand, int testType) {
     CLayer* layer = layerAt(object->hoLayer);
     if (layer == nullptr) return false;
     const int kind = object->hoType;
@@ -221,8 +222,8 @@ bool CRun::colMask_Test_Rect(int x, int y, int w, int h, int nLayer, int testTyp
 }
 
 std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, int image, double angle,
-                                                               double scaleX, double scaleY, int x, int y,
-                                                               const std::vector<std::pair<int, int>>* pairs) {
+                                                              double scaleX, double scaleY, int x, int y,
+                                                              const std::vector<std::pair<int, int>>* pairs) {
     const Box tested = boxAt(*object, x, y);
     if ((object->hoFlags & (CObject::HOF_NOCOLLISION | CObject::HOF_DESTROYED)) != 0) return nullptr;
     const bool fine = maskTested(*object);
@@ -262,7 +263,8 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
 
     if (pairs != nullptr) {
         for (const auto& pair : *pairs) {
-            if (pair.second < 0 || static_cast<size_t>(pair.second) >= rhOiList.size() || !rhOiList[pair.second])
+            if (pair.second < 0 || static_cast<size_t>(pair.second) >= rhOiList.size() ||
+                !rhOiList[pair.second])
                 continue;
             // Guards against a damaged chain looping.
             size_t steps = 0;

@@ -40,8 +40,10 @@ void CRun::setDisplay(int x, int y, int nLayer, int flags) {
     int nx = truncate(x - rh3WindowSx / 2.0);
     int ny = truncate(y - rh3WindowSy / 2.0);
     if (CLayer* layer = nLayer != -1 ? layerAt(nLayer) : nullptr) {
-        if (layer->xCoef > 1.0) nx = truncate(rhWindowX + (nx - static_cast<double>(rhWindowX)) / layer->xCoef);
-        if (layer->yCoef > 1.0) ny = truncate(rhWindowY + (ny - static_cast<double>(rhWindowY)) / layer->yCoef);
+        if (layer->xCoef > 1.0)
+            nx = truncate(rhWindowX + (nx - static_cast<double>(rhWindowX)) / layer->xCoef);
+        if (layer->yCoef > 1.0)
+            ny = truncate(rhWindowY + (ny - static_cast<double>(rhWindowY)) / layer->yCoef);
     }
     if (nx < 0) nx = 0;
     if (ny < 0) ny = 0;
@@ -134,10 +136,10 @@ static void moveWindow(CRun& run, int nx, int ny, bool redisplayBackground) {
                 CRun::setXPosition(o, clamp32(int64_t{o->hoX} + run.rh4WindowDeltaX));
                 CRun::setYPosition(o, clamp32(int64_t{o->hoY} + run.rh4WindowDeltaY));
             } else if (const CLayer* layer = run.layerAt(o->hoLayer)) {
-                const int x = keptPosition(o->hoX, ox, nx, (layer->dwOptions & CLayer::FLOPT_XCOEF) != 0,
-                                           layer->xCoef);
-                const int y = keptPosition(o->hoY, oy, ny, (layer->dwOptions & CLayer::FLOPT_YCOEF) != 0,
-                                           layer->yCoef);
+                const int x =
+                    keptPosition(o->hoX, ox, nx, (layer->dwOptions & CLayer::FLOPT_XCOEF) != 0, layer->xCoef);
+                const int y =
+                    keptPosition(o->hoY, oy, ny, (layer->dwOptions & CLayer::FLOPT_YCOEF) != 0, layer->yCoef);
                 CRun::setXPosition(o, x);
                 CRun::setYPosition(o, y);
             }
