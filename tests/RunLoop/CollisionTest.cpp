@@ -4,7 +4,9 @@
 // step with the events it raises.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "../Frame/PlayfieldFixture.h"
 #include "CollisionFixture.h"
@@ -124,6 +126,48 @@ TEST(Collision, KindsWithoutABoxTestFindNothing) {
     // An active object by box.
     CObject& a = parked.active(15, 12, 4, 4);
     EXPECT_TRUE(run.colMask_TestObject_IXY(&a, -1, 0, 1, 1, 15, 12, 0, OBSTACLE));
+}
+
+// 4 x 4, its rightmost column transparent.
+std::vector<uint32_t> openRight() {
+    std::vector<uint32_t> px(16, 0xFFFFFFFF);
+    for (int y = 0; y < 4; ++y)
+        px[static_cast<size_t>(y * 4 + 3)] = 0;
+    return px;
+}
+
+TEST(Collision, ActiveAgainstBackdropsByMaskOrBox) {
+    struct Case {
+        int x;
+        bool colBox;
+        bool hit;
+    } const cases[] = {
+        {7, false, false}, // only the transparent column reaches the backdrop
+        {7, true, true},
+        {8, false, true},
+        {5, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " box " << c.colBox);
+        Scene s = field();
+        const int img = s.image(4, 4, openRight());
+        // Keeps the picture in the bank; it collides with nothing.
+        s.place(s.backdrop({COC::OBSTACLE_NONE, 0, 0, 0, img}), 90, 70);
+        Played p(s);
+        CRun& run = p.run();
+        Parked parked(run);
+        CObject& o = parked.active(0, 0, 4, 4, 0, c.colBox ? CRSpr::RSFLAG_COLBOX : 0);
+        o.roc->rcImage = img;
+        EXPECT_EQ(run.colMask_TestObject_IXY(&o, img, 0, 1, 1, c.x, 12, 0, OBSTACLE), c.hit);
+    }
+}
+
+TEST(Collision, MaskTestWithoutAPictureFindsNothing) {
+    Played p(field());
+    CRun& run = p.run();
+    Parked parked(run);
+    CObject& o = parked.active(0, 0, 4, 4, 0, 0);
+    EXPECT_FALSE(run.colMask_TestObject_IXY(&o, 42, 0, 1, 1, 15, 12, 0, OBSTACLE));
 }
 
 struct LayerTestCase {
