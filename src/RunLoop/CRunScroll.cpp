@@ -20,7 +20,7 @@ int clamp32(int64_t v) {
 }
 
 int truncate(double v) {
-    if (!(v == v)) return 0;
+    if (std::isnan(v)) return 0;
     if (v >= 2147483647.0) return INT32_MAX;
     if (v <= -2147483648.0) return INT32_MIN;
     return static_cast<int>(v);

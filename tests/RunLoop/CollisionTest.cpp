@@ -15,6 +15,7 @@
 #include "OI/COC.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "Services/CRect.h"
 #include "writer/BackdropWriter.h"
 
 using collidetest::Parked;
@@ -206,6 +207,27 @@ TEST(Collision, BackdropTestsFollowTheScrolledWindow) {
     EXPECT_FALSE(run.colMask_Test_XY(55, 15, -1, OBSTACLE));
     EXPECT_TRUE(run.colMask_TestObject_IXY(&o, -1, 0, 1, 1, 150, 12, 0, OBSTACLE));
     EXPECT_FALSE(run.colMask_TestObject_IXY(&o, -1, 0, 1, 1, 140, 12, 0, OBSTACLE));
+}
+
+TEST(Collision, LadderAtAPointOnTheLayers) {
+    Scene s = field();
+    s.place(s.quick(box(10, 20, COC::OBSTACLE_LADDER)), 70, 10, 1);
+    Played p(s);
+    CRun& run = p.run();
+    const struct {
+        int layer, x, y;
+        bool found;
+    } cases[] = {
+        {-1, 75, 15, true}, {1, 75, 15, true}, {0, 75, 15, false}, {-1, 80, 15, false}, {4, 75, 15, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layer " << c.layer << " at " << c.x << "," << c.y);
+        const CRect* r = run.y_GetLadderAt(c.layer, c.x, c.y);
+        ASSERT_EQ(r != nullptr, c.found);
+        if (r != nullptr) {
+            EXPECT_EQ(r->left, 70);
+            EXPECT_EQ(r->top, 10);
+        }
+    }
 }
 
 struct OverlapCase {
