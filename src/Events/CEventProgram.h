@@ -237,4 +237,6 @@ private:
     void firstTouch(CObjInfo& info);
     bool isTouched(const CObjInfo& info) const;
     CObject* startWalk(int oil, CObjInfo& info);
+    // The next selected object of the walk's current definition, or null.
+    CObject* nextInDefinition();
 };

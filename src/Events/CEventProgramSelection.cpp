@@ -95,9 +95,10 @@ CObject* CEventProgram::qualProc(int oiList) {
     return head;
 }
 
-CObject* CEventProgram::evt_NextObject() {
+CObject* CEventProgram::nextInDefinition() {
     if (rh2EventPos == nullptr) {
-        // The head was just dropped: the definition's new head comes next.
+        // The current object was just dropped (or was the only one): the
+        // definition's new head, if any, comes next.
         CObjInfo* info = oiAt(rh2EventPosOiList);
         if (info != nullptr && info->oilListSelected >= 0) {
             if (CObject* head = objectAt(info->oilListSelected)) {
@@ -114,6 +115,11 @@ CObject* CEventProgram::evt_NextObject() {
             return next;
         }
     }
+    return nullptr;
+}
+
+CObject* CEventProgram::evt_NextObject() {
+    if (CObject* next = nextInDefinition()) return next;
     // A walk over a qualifier goes on with its next member that has a
     // selection.
     if (rh2EventQualPos == nullptr) return nullptr;
@@ -273,23 +279,7 @@ CObject* CEventProgram::evt_FirstObjectFromType(int type) {
 }
 
 CObject* CEventProgram::evt_NextObjectFromType() {
-    if (rh2EventPos == nullptr) {
-        CObjInfo* info = oiAt(rh2EventPosOiList);
-        if (info != nullptr && info->oilListSelected >= 0) {
-            if (CObject* head = objectAt(info->oilListSelected)) {
-                rh2EventPrev = nullptr;
-                rh2EventPrevOiList = info;
-                rh2EventPos = head;
-                return head;
-            }
-        }
-    } else if (rh2EventPos->hoNextSelected >= 0) {
-        if (CObject* next = objectAt(rh2EventPos->hoNextSelected)) {
-            rh2EventPrev = rh2EventPos;
-            rh2EventPos = next;
-            return next;
-        }
-    }
+    if (CObject* next = nextInDefinition()) return next;
     const CObjInfo* current = oiAt(rh2EventPosOiList);
     if (current == nullptr) return nullptr;
     const int type = current->oilType;
