@@ -13,9 +13,9 @@
 #include "Actions/CActExtension.h"
 #include "Events/CodeTable.h"
 #include "Events/DebugTrace.h"
-#include "Events/RecordBounds.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Animations/CAnim.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void CAnim::load(CFile& file, size_t end) {
     const size_t start = file.getFilePointer();

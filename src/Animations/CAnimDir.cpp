@@ -1,8 +1,8 @@
 #include "Animations/CAnimDir.h"
 
 #include "Banks/IEnum.h"
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void CAnimDir::load(CFile& file, size_t end) {
     records::need(file, end, RECORD_HEAD, "animation direction");

@@ -1,7 +1,7 @@
 #include "Animations/CAnimHeader.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 const std::array<std::array<int, 4>, 16> CAnimHeader::tableApprox{{
     {CAnim::ANIMID_APPEAR, CAnim::ANIMID_WALK, CAnim::ANIMID_RUN, CAnim::ANIMID_STOP},

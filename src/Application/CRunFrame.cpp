@@ -7,13 +7,13 @@
 
 #include "Application/CRunApp.h"
 #include "Events/DebugTrace.h"
-#include "Events/RecordBounds.h"
 #include "Frame/CLO.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
 #include "Services/CChunk.h"
 #include "Services/CFile.h"
 #include "Services/DataError.h"
+#include "Services/RecordBounds.h"
 
 CRunFrame::CRunFrame(CRunApp* app) : app(app) {}
 
@@ -27,7 +27,8 @@ void CRunFrame::loadFullFrame(int index) {
         debugtrace::ScopedSink hold([&](std::string_view line) { debugLines.emplace_back(line); });
         readFrame(index);
     }
-    for (const std::string& line : debugLines) debugtrace::write(line);
+    for (const std::string& line : debugLines)
+        debugtrace::write(line);
 }
 
 void CRunFrame::readFrame(int index) {

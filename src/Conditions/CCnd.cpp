@@ -10,9 +10,9 @@
 #include "Conditions/CND_START.h"
 #include "Events/CodeTable.h"
 #include "Events/DebugTrace.h"
-#include "Events/RecordBounds.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Events/CEvent.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 namespace {
 constexpr size_t PARAM_MIN_SIZE = 4;

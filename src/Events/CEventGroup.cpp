@@ -2,9 +2,9 @@
 
 #include "Actions/CAct.h"
 #include "Conditions/CCnd.h"
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
 #include "Services/DataError.h"
+#include "Services/RecordBounds.h"
 
 std::unique_ptr<CEventGroup> CEventGroup::create(CFile& file, size_t end) {
     const size_t start = file.getFilePointer();

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "Banks/IEnum.h"
-#include "Events/RecordBounds.h"
 #include "OI/COI.h"
 #include "Params/PARAM_SAMPLE.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
 #include "Services/DataError.h"
+#include "Services/RecordBounds.h"
 
 namespace {
 

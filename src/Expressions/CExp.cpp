@@ -2,7 +2,6 @@
 
 #include "Events/CodeTable.h"
 #include "Events/DebugTrace.h"
-#include "Events/RecordBounds.h"
 #include "Expressions/CExpExtension.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_EMPTY.h"
@@ -21,6 +20,7 @@
 #include "Expressions/EXP_ZERO.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Expressions/CExpOi.h"
 
-#include "Events/RecordBounds.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void CExpOi::load(CFile& file, size_t end) {
     const int kind = static_cast<int16_t>(code & 0xFFFF);

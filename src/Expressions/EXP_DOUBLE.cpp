@@ -1,8 +1,8 @@
 #include "Expressions/EXP_DOUBLE.h"
 
-#include "Events/RecordBounds.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void EXP_DOUBLE::load(CFile& file, size_t end) {
     records::need(file, end, 8, "real constant");

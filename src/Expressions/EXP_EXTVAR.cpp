@@ -1,10 +1,10 @@
 #include "Expressions/EXP_EXTVAR.h"
 
 #include "Events/CEventProgram.h"
-#include "Events/RecordBounds.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void EXP_EXTVAR::loadMore(CFile& file, size_t end) {
     records::need(file, end, 2, "alterable value token");

@@ -1,8 +1,8 @@
 #include "Expressions/EXP_LONG.h"
 
-#include "Events/RecordBounds.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void EXP_LONG::load(CFile& file, size_t end) {
     records::need(file, end, 4, "integer constant");

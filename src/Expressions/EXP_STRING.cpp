@@ -1,7 +1,7 @@
 #include "Expressions/EXP_STRING.h"
 
-#include "Events/RecordBounds.h"
 #include "RunLoop/CRun.h"
+#include "Services/RecordBounds.h"
 
 void EXP_STRING::load(CFile& file, size_t end) {
     string = records::readString(file, end);

@@ -1,9 +1,9 @@
 #include "Expressions/EXP_STRINGGLONAMED.h"
 
 #include "Application/CRunApp.h"
-#include "Events/RecordBounds.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void EXP_STRINGGLONAMED::load(CFile& file, size_t end) {
     records::need(file, end, 6, "global string token");

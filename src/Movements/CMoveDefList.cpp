@@ -1,7 +1,7 @@
 #include "Movements/CMoveDefList.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void CMoveDefList::load(CFile& file, size_t end) {
     const size_t start = file.getFilePointer();

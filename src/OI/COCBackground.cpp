@@ -1,8 +1,8 @@
 #include "OI/COCBackground.h"
 
 #include "Banks/IEnum.h"
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void COCBackground::load(CFile& file, int /*kind*/, size_t end) {
     records::need(file, end, RECORD_SIZE, "backdrop record");

@@ -1,8 +1,8 @@
 #include "OI/COCQBackdrop.h"
 
 #include "Banks/IEnum.h"
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void COCQBackdrop::load(CFile& file, int /*kind*/, size_t end) {
     records::need(file, end, HEAD_SIZE, "quick backdrop record");

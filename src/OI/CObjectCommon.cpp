@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Animations/CAnimHeader.h"
-#include "Events/RecordBounds.h"
 #include "Movements/CMoveDefList.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 #include "Values/CDefStrings.h"
 #include "Values/CDefValues.h"
 

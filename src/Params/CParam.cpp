@@ -3,7 +3,6 @@
 #include <array>
 #include <initializer_list>
 
-#include "Events/RecordBounds.h"
 #include "Params/PARAM_2SHORTS.h"
 #include "Params/PARAM_CMPTIME.h"
 #include "Params/PARAM_COLOUR.h"
@@ -24,6 +23,7 @@
 #include "Params/PARAM_TIME.h"
 #include "Params/PARAM_ZONE.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Params/CPosition.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void CPosition::loadPosition(CFile& file, size_t end) {
     records::need(file, end, POSITION_SIZE, "position block");

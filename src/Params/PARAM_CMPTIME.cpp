@@ -1,7 +1,7 @@
 #include "Params/PARAM_CMPTIME.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void PARAM_CMPTIME::load(CFile& file, size_t end) {
     records::need(file, end, 10, "PARAM_CMPTIME");

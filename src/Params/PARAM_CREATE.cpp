@@ -1,7 +1,7 @@
 #include "Params/PARAM_CREATE.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void PARAM_CREATE::load(CFile& file, size_t end) {
     loadPosition(file, end);

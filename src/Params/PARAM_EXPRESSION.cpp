@@ -1,7 +1,7 @@
 #include "Params/PARAM_EXPRESSION.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void PARAM_EXPRESSION::load(CFile& file, size_t end) {
     records::need(file, end, 2, "PARAM_EXPRESSION");

@@ -1,7 +1,7 @@
 #include "Params/PARAM_EXTENSION.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 namespace {
 // The block's size counts its own 2 bytes and the 4 skipped ones.

@@ -1,7 +1,7 @@
 #include "Params/PARAM_GROUPOINTER.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void PARAM_GROUPOINTER::load(CFile& file, size_t end) {
     records::need(file, end, 6, "PARAM_GROUPOINTER");

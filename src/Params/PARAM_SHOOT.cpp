@@ -1,7 +1,7 @@
 #include "Params/PARAM_SHOOT.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void PARAM_SHOOT::load(CFile& file, size_t end) {
     loadPosition(file, end);

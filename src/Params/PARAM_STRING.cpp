@@ -1,6 +1,6 @@
 #include "Params/PARAM_STRING.h"
 
-#include "Events/RecordBounds.h"
+#include "Services/RecordBounds.h"
 
 void PARAM_STRING::load(CFile& file, size_t end) {
     string = records::readString(file, end);

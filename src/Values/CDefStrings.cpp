@@ -1,7 +1,7 @@
 #include "Values/CDefStrings.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void CDefStrings::load(CFile& file, size_t end) {
     records::need(file, end, 2, "string count");

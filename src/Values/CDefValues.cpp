@@ -1,7 +1,7 @@
 #include "Values/CDefValues.h"
 
-#include "Events/RecordBounds.h"
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
 void CDefValues::load(CFile& file, size_t end) {
     records::need(file, end, 2, "value count");

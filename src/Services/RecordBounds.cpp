@@ -1,4 +1,4 @@
-#include "Events/RecordBounds.h"
+#include "Services/RecordBounds.h"
 
 #include <vector>
 
