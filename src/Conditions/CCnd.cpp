@@ -8,9 +8,14 @@
 #include "Conditions/CND_NOTALWAYS.h"
 #include "Conditions/CND_ONCE.h"
 #include "Conditions/CND_START.h"
+#include "Conditions/IEvaExpObject.h"
+#include "Conditions/IEvaObject.h"
+#include "Events/CEventProgram.h"
 #include "Events/CodeTable.h"
 #include "Events/DebugTrace.h"
 #include "OI/COI.h"
+#include "Params/CParamExpression.h"
+#include "RunLoop/CRun.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
 
@@ -134,4 +139,33 @@ bool CCnd::eva2(CRun*) {
 
 bool CCnd::specialise() {
     return true;
+}
+
+bool CCnd::evaObject(CRun* rhPtr, IEvaObject& test) {
+    CEventProgram& prog = *rhPtr->rhEvtProg;
+    CObject* object = prog.evt_FirstObject(evtOiList);
+    int n = prog.evtNSelectedObjects;
+    for (; object != nullptr; object = prog.evt_NextObject()) {
+        if (test.evaObjectRoutine(object)) continue;
+        --n;
+        prog.evt_DeleteCurrentObject();
+    }
+    return n != 0;
+}
+
+bool CCnd::evaExpObject(CRun* rhPtr, IEvaExpObject& test) {
+    auto* expression =
+        evtParams.empty() ? nullptr : dynamic_cast<CParamExpression*>(evtParams[0].get());
+    CEventProgram& prog = *rhPtr->rhEvtProg;
+    CObject* object = prog.evt_FirstObject(evtOiList);
+    int n = prog.evtNSelectedObjects;
+    for (; object != nullptr; object = prog.evt_NextObject()) {
+        // A record without its expression keeps nothing.
+        if (expression != nullptr &&
+            test.evaExpRoutine(object, rhPtr->get_EventExpressionInt(expression), expression->comparaison))
+            continue;
+        --n;
+        prog.evt_DeleteCurrentObject();
+    }
+    return n != 0;
 }

@@ -12,6 +12,8 @@
 
 class CObject;
 class CRun;
+class IEvaExpObject;
+class IEvaObject;
 
 class CCnd : public CEvent {
 public:
@@ -31,6 +33,13 @@ public:
     // true, or false when negated; and the reverse.
     bool negaTRUE() const { return (evtFlags2 & EVFLAG2_NOT) == 0; }
     bool negaFALSE() const { return (evtFlags2 & EVFLAG2_NOT) != 0; }
+
+    // Narrow the selection of evtOiList to the objects that pass the test
+    // and answer whether any remain; false without an object to start
+    // with. The negation bit is the test's own matter. evaExpObject gives
+    // the test expression parameter 0 evaluated again for each object.
+    bool evaObject(CRun* rhPtr, IEvaObject& test);
+    bool evaExpObject(CRun* rhPtr, IEvaExpObject& test);
 
     int evtIdentifier = 0;
 
