@@ -436,7 +436,10 @@ void CRunApp::endApplication() {
         inputSubscribed_ = false;
         host->setInputListener(nullptr);
     }
-    // The sound player stops its sounds here once it plays any.
+    if (soundPlayer) {
+        soundPlayer->stopAllSounds();
+        soundPlayer->resetPausedSounds();
+    }
     if (file) file->close();
 }
 

@@ -144,6 +144,7 @@ void CRunFrame::readFrame(int index) {
     oiList.enumElements(a.imageBank.get(), a.fontBank.get());
     a.imageBank->load(f);
     evtProg->enumSounds(*a.soundBank);
+    a.soundBank->load();
 
     // The definitions placed in this frame (active objects and above).
     oiList.resetOICurrent();

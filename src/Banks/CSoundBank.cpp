@@ -1,16 +1,16 @@
 #include "Banks/CSoundBank.h"
 
+#include <string>
+
+#include "Application/CRunApp.h"
+#include "Events/DebugTrace.h"
+#include "Host/Audio.h"
+#include "Host/Host.h"
 #include "Services/CFile.h"
 
-namespace {
-// Reads a record's handle and name length and skips the name.
-int loadSoundHandle(CFile& file) {
-    const int handle = file.readAShort();
-    const size_t nameLength = static_cast<size_t>(file.readAShort());
-    file.skipBytes(file.isUnicode() ? 2 * nameLength : nameLength);
-    return handle;
-}
-} // namespace
+CSoundBank::CSoundBank(CRunApp* app) : app(app) {}
+
+CSoundBank::~CSoundBank() = default;
 
 void CSoundBank::preLoad(CFile& f) {
     file = &f;
@@ -22,7 +22,7 @@ void CSoundBank::preLoad(CFile& f) {
     f.checkCount(count, 4, "sound record");
     for (int i = 0; i < count; ++i) {
         const size_t start = f.getFilePointer();
-        const int handle = loadSoundHandle(f);
+        const int handle = CSound::loadHandle(f);
         if (handle < nHandlesReel) {
             offsetsToSounds[static_cast<size_t>(handle)] = i;
             fileOffsetsToSounds[static_cast<size_t>(handle)] = start;
@@ -31,6 +31,7 @@ void CSoundBank::preLoad(CFile& f) {
 
     useCount.assign(static_cast<size_t>(nHandlesReel), 0);
     handleToIndex.clear();
+    sounds.clear();
     nSounds = 0;
     nHandlesTotal = nHandlesReel;
 }
@@ -46,4 +47,72 @@ void CSoundBank::setToLoad(int handle) {
 int CSoundBank::enumerate(int handle) {
     setToLoad(handle);
     return -1;
+}
+
+void CSoundBank::load() {
+    std::vector<std::unique_ptr<CSound>> made;
+    for (int h = 0; h < nHandlesReel; ++h) {
+        const int count = useCount[static_cast<size_t>(h)];
+        if (count == 0) continue;
+        std::unique_ptr<CSound> sound;
+        if (CSound* old = getSoundFromHandle(h)) {
+            const int index = handleToIndex[static_cast<size_t>(h)];
+            sound = std::move(sounds[static_cast<size_t>(index)]);
+            (void)old;
+        } else {
+            const int record = offsetsToSounds[static_cast<size_t>(h)];
+            // A handle that the chunk gives no record has nothing to play.
+            if (record < 0 || file == nullptr) {
+                debugtrace::write("sound " + std::to_string(h) + " has no record; skipped");
+                continue;
+            }
+            sound = std::make_unique<CSound>(app);
+            sound->load(record, *file, fileOffsetsToSounds[static_cast<size_t>(h)]);
+        }
+        sound->useCount = count;
+        made.push_back(std::move(sound));
+    }
+
+    // The sounds left behind go; a player channel must not keep one.
+    for (auto& dropped : sounds)
+        if (dropped && app->soundPlayer) app->soundPlayer->forget(dropped.get());
+    sounds = std::move(made);
+    nSounds = static_cast<int>(sounds.size());
+
+    handleToIndex.assign(static_cast<size_t>(nHandlesReel), -1);
+    for (int i = 0; i < nSounds; ++i) {
+        const int h = sounds[static_cast<size_t>(i)]->handle;
+        if (h >= 0 && h < nHandlesReel) handleToIndex[static_cast<size_t>(h)] = i;
+    }
+    nHandlesTotal = nHandlesReel;
+    resetToLoad();
+}
+
+CSound* CSoundBank::getSoundFromHandle(int handle) const {
+    if (handle < 0 || handle >= nHandlesTotal || static_cast<size_t>(handle) >= handleToIndex.size()) return nullptr;
+    return getSoundFromIndex(handleToIndex[static_cast<size_t>(handle)]);
+}
+
+CSound* CSoundBank::getSoundFromIndex(int index) const {
+    if (index < 0 || index >= nSounds) return nullptr;
+    return sounds[static_cast<size_t>(index)].get();
+}
+
+std::shared_ptr<const host::AudioClip> CSoundBank::clipOf(int n) {
+    if (n < 0) return nullptr;
+    if (static_cast<size_t>(n) >= assets_.size()) assets_.resize(static_cast<size_t>(n) + 1);
+    Asset& asset = assets_[static_cast<size_t>(n)];
+    if (asset.tried) return asset.clip;
+    asset.tried = true;
+    if (static_cast<size_t>(n) >= app->sounds.size()) {
+        debugtrace::write("sound record " + std::to_string(n) + " has no sound asset (there are " +
+                          std::to_string(app->sounds.size()) + "); skipped");
+        return nullptr;
+    }
+    // Without a host there is nothing to play on.
+    if (app->host == nullptr) return nullptr;
+    std::string why;
+    asset.clip = app->host->audio().loadWav(app->sounds[static_cast<size_t>(n)], &why);
+    if (!asset.clip) debugtrace::write("sound asset " + std::to_string(n) + " cannot be played (" + why + "); skipped");
+    return asset.clip;
 }

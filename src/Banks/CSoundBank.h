@@ -1,19 +1,27 @@
 // The application's sounds. The data file gives each a handle and a name;
 // the audio of the i-th record is the i-th embedded sound asset of the root
-// application. Reading the data file only notes where the records lie.
+// application. Reading the data file only notes where the records lie; each
+// frame load makes the sounds the frame uses and drops the others.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "Banks/CSound.h"
 #include "Banks/IEnum.h"
+
+namespace host {
+class AudioClip;
+}
 
 class CFile;
 class CRunApp;
 
 class CSoundBank : public IEnum {
 public:
-    explicit CSoundBank(CRunApp* app) : app(app) {}
+    explicit CSoundBank(CRunApp* app);
+    ~CSoundBank() override;
 
     // Reads the sound-bank chunk body at the file's position: the handle
     // count, and each record's number and position.
@@ -22,6 +30,18 @@ public:
     void resetToLoad();
     void setToLoad(int handle);
     int enumerate(int handle) override;
+    // Makes the sounds counted since the last load, keeps those already
+    // made (a playing one plays on) and drops the rest.
+    void load();
+
+    // None for a handle out of range or not loaded.
+    CSound* getSoundFromHandle(int handle) const;
+    CSound* getSoundFromIndex(int index) const;
+
+    // The decoded asset n of this application's sound list (the root's),
+    // decoded once; none, with one debug line, when there is no such asset
+    // or it cannot be decoded.
+    std::shared_ptr<const host::AudioClip> clipOf(int n);
 
     CRunApp* app;
     CFile* file = nullptr;
@@ -34,5 +54,13 @@ public:
     std::vector<size_t> fileOffsetsToSounds;
     std::vector<int> useCount;
     std::vector<int> handleToIndex;
+    std::vector<std::unique_ptr<CSound>> sounds;
     int nSounds = 0;
+
+private:
+    struct Asset {
+        bool tried = false;
+        std::shared_ptr<const host::AudioClip> clip;
+    };
+    std::vector<Asset> assets_;
 };

@@ -12,6 +12,7 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::setTickRate(int ticksPerSecond) {
     baseMs_ = timeMs();
+    baseFrames_ = mixTarget();
     ticksAtRate_ = 0;
     rate_ = std::clamp(ticksPerSecond, 1, 1000);
 }
@@ -32,6 +33,11 @@ void HeadlessHost::step() {
     ++ticks_;
     ++ticksAtRate_;
     if (handler_) handler_();
+    mixer_.advance(mixTarget() - mixer_.framesMixed());
+}
+
+int64_t HeadlessHost::mixTarget() const {
+    return baseFrames_ + ticksAtRate_ * SoftwareMixer::kRate / rate_;
 }
 
 std::unique_ptr<Bitmap> HeadlessHost::renderStage() {

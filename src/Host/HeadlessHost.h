@@ -1,10 +1,12 @@
 // The host without a window: a virtual clock that advances one tick period
-// per tick, offscreen rendering, and input injected by the caller.
+// per tick, offscreen rendering, audio mixed in memory along the clock, and
+// input injected by the caller.
 #pragma once
 
 #include <memory>
 
 #include "Host/Host.h"
+#include "Host/SoftwareMixer.h"
 
 namespace host {
 
@@ -27,6 +29,11 @@ public:
     void showPointer(bool shown) override { pointerShown_ = shown; }
     void setStretchToWindow(bool stretch) override { stretch_ = stretch; }
     void debug(std::string_view utf8Line) override;
+    Audio& audio() override { return mixer_; }
+    // The mixer behind audio(): after each tick's handler it mixes that
+    // tick's period, so a sound started during tick n sounds from the
+    // clock's time at the start of tick n.
+    SoftwareMixer& mixer() { return mixer_; }
 
     // Ticks until quit(); returns at once when there is no tick handler,
     // since nothing could ever call quit() then.
@@ -54,7 +61,11 @@ public:
     void focusOut();
 
 private:
+    // Mixer frames the clock has reached.
+    int64_t mixTarget() const;
+
     Container stage_;
+    SoftwareMixer mixer_;
     std::unique_ptr<CairoRenderer> renderer_;
     std::function<void()> handler_;
     std::function<void()> beforeTick_;
@@ -64,6 +75,8 @@ private:
     // The clock is baseMs_ plus the ticks run at the current rate, so a
     // change of rate keeps the time reached.
     int64_t baseMs_ = 0;
+    // Likewise the mixer's frames.
+    int64_t baseFrames_ = 0;
     int64_t ticksAtRate_ = 0;
     bool quitting_ = false;
     bool focused_ = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "Host/Audio.h"
 #include "Host/Bitmap.h"
 #include "Host/Display.h"
 #include "Host/Shape.h"
@@ -59,6 +60,9 @@ public:
     virtual void showPointer(bool shown) = 0;
     // Scale the stage to the window size (window backend only).
     virtual void setStretchToWindow(bool stretch) = 0;
+
+    // Sound playback. Its completion notices arrive between ticks.
+    virtual Audio& audio() = 0;
 
     // Debug text output (stderr).
     virtual void debug(std::string_view utf8Line) = 0;

@@ -9,6 +9,7 @@
 #include "Host/CairoRenderer.h"
 #include "Host/Host.h"
 #include "Host/KeyMap.h"
+#include "Host/SoftwareMixer.h"
 
 namespace host {
 
@@ -39,6 +40,7 @@ public:
     void showPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void setStretchToWindow(bool stretch) override { stretch_ = stretch; }
     void debug(std::string_view utf8Line) override { std::cerr << utf8Line << '\n'; }
+    Audio& audio() override { return mixer_; }
 
     int run() override;
     void quit() override { quitting_ = true; }
@@ -64,6 +66,7 @@ private:
     SDL_Texture* texture_;
     CairoRenderer renderer_;
     Container stage_;
+    SoftwareMixer mixer_;
     std::function<void()> handler_;
     InputListener* listener_ = nullptr;
     Uint64 start_;
@@ -112,6 +115,8 @@ int WindowHost::run() {
 
 void WindowHost::tick() {
     if (handler_) handler_();
+    // The mixer follows the real clock.
+    mixer_.advance(timeMs() * SoftwareMixer::kRate / 1000 - mixer_.framesMixed());
     if (quitting_) return;
     renderer_.render(stage_);
     present();

@@ -399,12 +399,14 @@ void CRun::pause() {
     rh2PauseTimer = hostClock();
     // The pointer shows during a pause whatever the cursor count says.
     if (rhApp->host != nullptr) rhApp->host->showPointer(true);
+    if (rhApp->soundPlayer) rhApp->soundPlayer->pause();
     rhApp->keyNew = false;
 }
 
 void CRun::resume() {
     if (rh2PauseCompteur == 0) return;
     rh2PauseCompteur = 0;
+    if (rhApp->soundPlayer) rhApp->soundPlayer->resume();
     captureMouse();
     rhApp->flushKeyboard();
     rhTimerOld += hostClock() - rh2PauseTimer;

@@ -106,9 +106,16 @@ void CRun::y_InitLevel() {
 }
 
 void CRun::y_KillLevel(bool bLeaveSamples) {
-    if (bLeaveSamples) return;
-    // The sounds of the frame stop here (or carry over with
-    // GANF_SAMPLESOVERFRAMES) once the sound player plays them.
+    if (bLeaveSamples || !rhApp->soundPlayer) return;
+    CSoundPlayer& player = *rhApp->soundPlayer;
+    if ((rhApp->gaNewFlags & CRunApp::GANF_SAMPLESOVERFRAMES) == 0) {
+        player.stopAllSounds();
+        // Paused sounds ignore stop; they go too, or their channels would
+        // keep sounds that the next frame's load drops.
+        player.resetPausedSounds();
+    } else {
+        player.keepCurrentSounds();
+    }
 }
 
 void CRun::hideShowLayers() {

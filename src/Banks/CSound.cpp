@@ -1,0 +1,162 @@
+#include "Banks/CSound.h"
+
+#include <cmath>
+
+#include "Application/CRunApp.h"
+#include "Host/Audio.h"
+#include "Host/Host.h"
+#include "Services/CFile.h"
+
+namespace {
+
+CRunApp* rootOf(CRunApp* app) {
+    while (app->parentApp != nullptr)
+        app = app->parentApp;
+    return app;
+}
+
+host::Audio* audioOf(CRunApp* app) {
+    CRunApp* root = rootOf(app);
+    return root->host != nullptr ? &root->host->audio() : nullptr;
+}
+
+int loopCount(int n) {
+    return n == 0 ? CSound::ENDLESS_LOOPS : n;
+}
+
+} // namespace
+
+CSound::CSound(CRunApp* app) : app(app) {}
+
+CSound::~CSound() = default;
+
+int CSound::loadHandle(CFile& file) {
+    const int h = file.readAShort();
+    const size_t length = static_cast<size_t>(file.readAShort());
+    file.skipBytes(file.isUnicode() ? 2 * length : length);
+    return h;
+}
+
+void CSound::load(int nSound, CFile& file, size_t offset) {
+    if (sound != nullptr) return;
+    file.seek(offset);
+    handle = file.readAShort();
+    const size_t length = static_cast<size_t>(file.readAShort());
+    name = file.readAStringSize(length);
+    numSound = nSound;
+    CRunApp* root = rootOf(app);
+    if (root->soundBank) sound = root->soundBank->clipOf(nSound);
+}
+
+void CSound::startChannel(double ms) {
+    soundChannel.reset();
+    host::Audio* audio = audioOf(app);
+    if (audio == nullptr || sound == nullptr) {
+        if (app->soundPlayer) app->soundPlayer->soundComplete(this);
+        return;
+    }
+    soundChannel = audio->play(sound, ms, nLoops, volume, pan);
+    if (soundChannel)
+        soundChannel->setCompleteHandler([this] { soundComplete(); });
+    else if (app->soundPlayer)
+        // The host has no channel to give: the sound ends at once.
+        app->soundPlayer->soundComplete(this);
+}
+
+void CSound::play(int n, bool bUninterruptible, double v, double p) {
+    nLoops = loopCount(n);
+    soundChannel.reset();
+    volume = v;
+    pan = p;
+    startChannel(0);
+    soundPosition = -1;
+    bLocked = bUninterruptible;
+    bPaused = false;
+}
+
+void CSound::startAgain(int n, bool bUninterruptible) {
+    // The old channel goes without a notice, so the player keeps its channel.
+    soundChannel.reset();
+    nLoops = loopCount(n);
+    bLocked = bUninterruptible;
+    startChannel(0);
+    bPaused = false;
+    soundPosition = -1;
+}
+
+void CSound::startPosition(double ms) {
+    if (!(ms < getLength())) return;
+    soundChannel.reset();
+    startChannel(ms < 0 ? 0 : ms);
+    bPaused = false;
+    soundPosition = -1;
+}
+
+void CSound::stop() {
+    if (!soundChannel) return;
+    soundChannel.reset();
+    soundPosition = -1;
+    if (app->soundPlayer) app->soundPlayer->soundComplete(this);
+}
+
+void CSound::pause() {
+    if (!soundChannel) return;
+    soundPosition = soundChannel->positionMs();
+    soundChannel.reset();
+    bPaused = true;
+}
+
+void CSound::resume() {
+    if (soundChannel || soundPosition == -1) return;
+    if (nLoops > 1) soundPosition = 0;
+    startChannel(soundPosition);
+    soundPosition = -1;
+    bPaused = false;
+}
+
+void CSound::reset() {
+    soundChannel.reset();
+    soundPosition = -1;
+    bPaused = false;
+    bLocked = false;
+}
+
+void CSound::setVolume(double v) {
+    volume = v;
+    if (soundChannel) soundChannel->setVolume(v);
+}
+
+void CSound::setPan(double p) {
+    pan = p;
+    if (soundChannel) soundChannel->setPan(p);
+}
+
+double CSound::getPosition() const {
+    if (!soundChannel) return 0;
+    const double length = getLength();
+    return length > 0 ? std::fmod(soundChannel->positionMs(), length) : 0;
+}
+
+double CSound::getLength() const {
+    return sound != nullptr ? sound->lengthMs() : 0;
+}
+
+bool CSound::isPlaying() const {
+    return bPaused || soundChannel != nullptr;
+}
+
+std::unique_ptr<CSound> CSound::duplicate() const {
+    auto copy = std::make_unique<CSound>(app);
+    copy->handle = handle;
+    copy->name = name;
+    copy->numSound = numSound;
+    CRunApp* root = rootOf(app);
+    copy->sound = root->soundBank ? root->soundBank->clipOf(numSound) : nullptr;
+    return copy;
+}
+
+void CSound::soundComplete() {
+    // The host is done with the channel; dropping it here is allowed.
+    soundChannel.reset();
+    if (soundPosition == -1 && app->soundPlayer) app->soundPlayer->soundComplete(this);
+}

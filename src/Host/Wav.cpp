@@ -1,0 +1,137 @@
+#include "Host/Wav.h"
+
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+uint32_t le16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+}
+uint32_t le32(const uint8_t* p) {
+    return le16(p) | le16(p + 2) << 16;
+}
+
+bool fail(std::string* error, const char* why) {
+    if (error) *error = why;
+    return false;
+}
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+} // namespace
+
+std::optional<PcmSound> readWav(std::span<const uint8_t> bytes, std::string* error) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        fail(error, "not a WAV file");
+        return std::nullopt;
+    }
+    int format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    bool haveFormat = false;
+    std::span<const uint8_t> data;
+    bool haveData = false;
+    // Chunks are walked within the bytes we have; a size running past the
+    // end is cut to what is there (a truncated data chunk still plays).
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint8_t* head = bytes.data() + at;
+        const size_t size = le32(head + 4);
+        const size_t body = at + 8;
+        const size_t avail = bytes.size() - body;
+        const size_t length = size < avail ? size : avail;
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            if (length < 16) {
+                fail(error, "short format chunk");
+                return std::nullopt;
+            }
+            const uint8_t* f = bytes.data() + body;
+            format = static_cast<int>(le16(f));
+            channels = static_cast<int>(le16(f + 2));
+            rate = le32(f + 4);
+            bits = static_cast<int>(le16(f + 14));
+            haveFormat = true;
+        } else if (std::memcmp(head, "data", 4) == 0 && !haveData) {
+            data = bytes.subspan(body, length);
+            haveData = true;
+        }
+        if (size > avail) break;
+        at = body + size + (size & 1);
+    }
+    if (!haveFormat) {
+        fail(error, "no format chunk");
+        return std::nullopt;
+    }
+    if (format != 1) {
+        fail(error, "not PCM");
+        return std::nullopt;
+    }
+    if (channels != 1 && channels != 2) {
+        fail(error, "not mono or stereo");
+        return std::nullopt;
+    }
+    if (bits != 8 && bits != 16) {
+        fail(error, "not 8 or 16 bits a sample");
+        return std::nullopt;
+    }
+    if (rate < 1 || rate > 192000) {
+        fail(error, "bad sample rate");
+        return std::nullopt;
+    }
+    if (!haveData) {
+        fail(error, "no data chunk");
+        return std::nullopt;
+    }
+
+    PcmSound sound;
+    sound.sampleRate = static_cast<int>(rate);
+    sound.channels = channels;
+    const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
+    const size_t frames = data.size() / frameBytes;
+    sound.samples.resize(frames * static_cast<size_t>(channels));
+    for (size_t i = 0; i < sound.samples.size(); ++i) {
+        if (bits == 8)
+            sound.samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
+        else
+            sound.samples[i] = static_cast<int16_t>(le16(data.data() + 2 * i));
+    }
+    return sound;
+}
+
+std::vector<uint8_t> writeWav(const PcmSound& sound) {
+    const uint32_t dataBytes = static_cast<uint32_t>(sound.samples.size() * 2);
+    const uint32_t channels = static_cast<uint32_t>(sound.channels);
+    const uint32_t rate = static_cast<uint32_t>(sound.sampleRate);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    putTag(out, "RIFF");
+    put32(out, 36 + dataBytes);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, rate * channels * 2);
+    put16(out, channels * 2);
+    put16(out, 16);
+    putTag(out, "data");
+    put32(out, dataBytes);
+    for (int16_t s : sound.samples)
+        put16(out, static_cast<uint16_t>(s));
+    return out;
+}
+
+} // namespace host
