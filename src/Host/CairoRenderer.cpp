@@ -1,10 +1,14 @@
 #include "Host/CairoRenderer.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <type_traits>
+
+#include "Host/TextLayout.h"
 
 namespace host {
 
@@ -215,8 +219,14 @@ bool localBounds(const DisplayObject& node, Box& box) {
             }
         }
         break;
-    case DisplayObject::Kind::Text:
-        return false;
+    case DisplayObject::Kind::Text: {
+        const auto& field = static_cast<const TextField&>(node);
+        if (finite(field.width, field.height) && field.width > 0 && field.height > 0) {
+            box.add(0, 0);
+            box.add(field.width, field.height);
+        }
+        break;
+    }
     }
     if (node.clip && !box.empty()) {
         const ClipRect& c = *node.clip;
@@ -348,6 +358,7 @@ void CairoRenderer::drawContent(const DisplayObject& node, double alpha) {
         drawBitmap(static_cast<const BitmapNode&>(node), alpha);
         break;
     case DisplayObject::Kind::Text:
+        drawText(static_cast<const TextField&>(node), alpha);
         break;
     }
 }
@@ -590,6 +601,26 @@ void CairoRenderer::drawBitmap(const BitmapNode& node, double alpha) {
     cairo_pattern_set_filter(cairo_get_source(cr),
                              node.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     paint(cr, alpha);
+}
+
+void CairoRenderer::drawText(const TextField& field, double alpha) {
+    if (field.text().empty() || !finite(field.width, field.height) || !(field.width > 0) || !(field.height > 0))
+        return;
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, field.width, field.height);
+    cairo_clip(cr);
+    PangoContext* context = pango_cairo_create_context(cr);
+    setTextFontOptions(context);
+    double xOffset = 0;
+    PangoLayout* layout = createTextLayout(context, field, &xOffset);
+    const uint32_t rgb = field.format().rgb;
+    cairo_set_source_rgba(cr, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+    cairo_move_to(cr, TextField::GUTTER + xOffset, TextField::GUTTER);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    g_object_unref(context);
+    cairo_restore(cr);
 }
 
 cairo_surface_t* CairoRenderer::bitmapSurface(const Bitmap& bitmap) {

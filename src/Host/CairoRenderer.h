@@ -16,6 +16,7 @@
 #include "Host/CairoSurface.h"
 #include "Host/Display.h"
 #include "Host/Shape.h"
+#include "Host/TextField.h"
 
 namespace host {
 
@@ -69,6 +70,7 @@ private:
     void drawContainer(const Container& container, double alpha);
     void drawShape(const Shape& shape, double alpha);
     void drawBitmap(const BitmapNode& node, double alpha);
+    void drawText(const TextField& field, double alpha);
     cairo_surface_t* bitmapSurface(const Bitmap& bitmap);
     // nullptr when the shape is too large to keep as a raster.
     ShapeEntry* shapeRaster(const Graphics& graphics);
