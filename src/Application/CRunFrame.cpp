@@ -143,6 +143,7 @@ void CRunFrame::readFrame(int index) {
     oiList.load(f);
     oiList.enumElements(a.imageBank.get(), a.fontBank.get());
     a.imageBank->load(f);
+    a.fontBank->load(f);
     evtProg->enumSounds(*a.soundBank);
     a.soundBank->load();
 

@@ -1,10 +1,13 @@
 // The application's font descriptions. Reading the data file only notes
-// where each font record lies; fonts are built when a frame needs them.
+// where each font record lies; fonts are built when a frame needs them,
+// and fonts added at run time last until the next frame load.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "Banks/CFont.h"
 #include "Banks/IEnum.h"
 
 class CFile;
@@ -14,6 +17,8 @@ class CFontBank : public IEnum {
 public:
     // Font records carry 16-bit handles stored in 32 bits.
     static constexpr int MAX_FONT_HANDLE = 0xFFFF;
+    // Run-time handles and entries are made room for this many at a time.
+    static constexpr int GROWTH = 10;
 
     explicit CFontBank(CRunApp* app) : app(app) {}
 
@@ -24,6 +29,17 @@ public:
     void resetToLoad();
     void setToLoad(int handle);
     int enumerate(int handle) override;
+    // Makes the loaded fonts those the frame being prepared uses.
+    void load(CFile& file);
+
+    // -1 is the default font, null until some frame reported it.
+    CFont* getFontFromHandle(int handle);
+    CFont* getFontFromIndex(int index);
+    // The description of the handle's font; the default font's description
+    // for a handle that does not resolve.
+    CFontInfo getFontInfoFromHandle(int handle);
+    // The handle of an equal loaded font, or of a new one.
+    int addFont(const CFontInfo& info);
 
     CRunApp* app;
     // The greatest record handle + 1.
@@ -33,5 +49,8 @@ public:
     std::vector<size_t> offsetsToFonts;
     std::vector<int> useCount;
     std::vector<int> handleToIndex;
+    // Entries may be empty.
+    std::vector<std::unique_ptr<CFont>> fonts;
     int nFonts = 0;
+    std::unique_ptr<CFont> nullFont;
 };
