@@ -30,11 +30,16 @@ TEST(StateMachineGameValues, LivesAndScoresFromTheirStoredComplements) {
         for (const auto& name : app->playerNames)
             EXPECT_TRUE(name.empty());
     }
-    // The file stores complements: a stored 0 gives -1 lives.
-    auto app = apptest::loadApp(frames(1));
-    app->gaLivesInit = 0;
-    app->initGlobal();
-    EXPECT_EQ((*app->getLives())[2], -1);
+    // The file stores complements: a stored -4 gives 3 lives, a stored 0 -1.
+    const std::pair<int32_t, int32_t> stored[] = {{-4, 3}, {0, -1}};
+    for (auto [complement, expected] : stored) {
+        auto app = apptest::loadApp(frames(1));
+        app->gaLivesInit = complement;
+        app->gaScoreInit = complement;
+        app->initGlobal();
+        EXPECT_EQ((*app->getLives())[2], expected);
+        EXPECT_EQ((*app->getScores())[0], expected);
+    }
 }
 
 TEST(StateMachineGameValues, GlobalValuesGrowOnDemandWithinTheirBounds) {
