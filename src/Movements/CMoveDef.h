@@ -1,6 +1,5 @@
 // One entry of a definition's movement list: its type, controlling player
-// and start options. The kinds' own parameters are read by the classes of
-// the movement kinds.
+// and start options; the classes of the types read their own parameters.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +23,9 @@ public:
     virtual ~CMoveDef() = default;
 
     void setData(int type, int control, int moveAtStart, int dirAtStart, int opt);
-    // Reads the type's own fields at the file's position; length is the
-    // size of the type's data.
+    // Reads the type's own fields from a reader over the entry's type data
+    // alone, length bytes followed by zeros: fixed fields that a short
+    // record lacks read as 0.
     virtual void load(CFile& /*file*/, size_t /*length*/) {}
 
     int mvType = 0;

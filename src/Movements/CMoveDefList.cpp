@@ -1,7 +1,40 @@
 #include "Movements/CMoveDefList.h"
 
-#include "Services/CFile.h"
 #include "Services/RecordBounds.h"
+#include "Movements/CMoveDefBall.h"
+#include "Movements/CMoveDefExtension.h"
+#include "Movements/CMoveDefGeneric.h"
+#include "Movements/CMoveDefMouse.h"
+#include "Movements/CMoveDefPath.h"
+#include "Movements/CMoveDefPlatform.h"
+#include "Movements/CMoveDefRace.h"
+#include "Movements/CMoveDefStatic.h"
+#include "Services/ByteArray.h"
+#include "Services/CFile.h"
+#include "Services/DataError.h"
+
+std::unique_ptr<CMoveDef> CMoveDefList::create(int type) {
+    switch (type) {
+    case CMoveDef::MVTYPE_STATIC:
+        return std::make_unique<CMoveDefStatic>();
+    case CMoveDef::MVTYPE_MOUSE:
+        return std::make_unique<CMoveDefMouse>();
+    case CMoveDef::MVTYPE_RACE:
+        return std::make_unique<CMoveDefRace>();
+    case CMoveDef::MVTYPE_GENERIC:
+        return std::make_unique<CMoveDefGeneric>();
+    case CMoveDef::MVTYPE_BALL:
+        return std::make_unique<CMoveDefBall>();
+    case CMoveDef::MVTYPE_TAPED:
+        return std::make_unique<CMoveDefPath>();
+    case CMoveDef::MVTYPE_PLATFORM:
+        return std::make_unique<CMoveDefPlatform>();
+    case CMoveDef::MVTYPE_EXT:
+        return std::make_unique<CMoveDefExtension>();
+    default:
+        return nullptr;
+    }
+}
 
 void CMoveDefList::load(CFile& file, size_t end) {
     const size_t start = file.getFilePointer();
@@ -13,22 +46,42 @@ void CMoveDefList::load(CFile& file, size_t end) {
     moveList.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         file.seek(start + 4 + DIRECTORY_ENTRY * static_cast<size_t>(i));
-        file.skipBytes(8); // module name offset and identifier, for plug-in movements
+        const uint32_t nameOffset = file.readAUInt();
+        const int32_t mvtID = file.readAInt();
         const uint32_t offset = file.readAUInt();
         const int32_t length = file.readAInt();
         const size_t record = start + offset;
-        if (record > end) throw DataError("movement record outside its block", start);
+        if (offset > end - start) throw DataError("movement record outside its block", start);
         const size_t recordEnd = records::recordEnd(record, length, RECORD_HEAD, end, "movement record");
         file.seek(record);
         const int control = file.readAShort();
-        const int type = file.readAShort();
+        int type = file.readAShort();
         const int moveAtStart = file.readAByte();
         const int opt = file.readAByte();
         file.skipBytes(2);
         const int dirAtStart = file.readAInt();
-        auto def = std::make_unique<CMoveDef>();
+        std::unique_ptr<CMoveDef> def = create(type);
+        if (!def) {
+            type = CMoveDef::MVTYPE_STATIC;
+            def = create(type);
+        }
         def->setData(type, control, moveAtStart, dirAtStart, opt);
-        def->load(file, recordEnd - file.getFilePointer());
+        // The type's fields are read from a copy of the entry's data, so no
+        // field reaches into the next record.
+        const size_t dataLength = recordEnd - file.getFilePointer();
+        std::vector<uint8_t> bytes = file.readBuffer(dataLength);
+        bytes.resize(dataLength + TYPE_DATA_PAD, 0);
+        ByteArray view{bytes};
+        CFile data(&view);
+        data.setUnicode(file.isUnicode());
+        def->load(data, dataLength);
+        if (type == CMoveDef::MVTYPE_EXT) {
+            if (nameOffset >= end - start) throw DataError("movement module name outside its block", start);
+            file.seek(start + nameOffset);
+            std::u16string name = records::readString(file, end);
+            name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+            static_cast<CMoveDefExtension&>(*def).setModuleName(name, mvtID);
+        }
         moveList.push_back(std::move(def));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
+#include "RunLoop/CRun.h"
 
 void CMoveStatic::init(CObject* object, CMoveDef* /*def*/) {
     hoPtr = object;
@@ -11,8 +12,12 @@ void CMoveStatic::init(CObject* object, CMoveDef* /*def*/) {
 }
 
 void CMoveStatic::move() {
+    // Lines of the object's end-of-animation event ran: nothing more now.
     if (hoPtr->roa && hoPtr->roa->animate()) return;
-    // rcCheckCollides stays set for the collision pass.
+    CRCom& rc = *hoPtr->roc;
+    if (!rc.rcCheckCollides) return;
+    rc.rcCheckCollides = false;
+    hoPtr->hoAdRunHeader->newHandle_Collisions(hoPtr);
 }
 
 void CMoveStatic::setXPosition(int x) {

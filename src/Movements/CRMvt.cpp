@@ -3,6 +3,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "Events/DebugTrace.h"
+#include "Movements/CMoveBullet.h"
+#include "Movements/CMoveDefExtension.h"
 #include "Movements/CMoveDefList.h"
 #include "Movements/CMoveDisappear.h"
 #include "Movements/CMoveStatic.h"
@@ -12,27 +15,60 @@
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
+std::unique_ptr<CMove> CRMvt::createMovement(int type) {
+    switch (type) {
+    case CMoveDef::MVTYPE_STATIC:
+        return std::make_unique<CMoveStatic>();
+    // The kinds that move by themselves, one row each:
+    // case CMoveDef::MVTYPE_MOUSE: return std::make_unique<CMoveMouse>();
+    // case CMoveDef::MVTYPE_RACE: return std::make_unique<CMoveRace>();
+    // case CMoveDef::MVTYPE_GENERIC: return std::make_unique<CMoveGeneric>();
+    // case CMoveDef::MVTYPE_BALL: return std::make_unique<CMoveBall>();
+    // case CMoveDef::MVTYPE_TAPED: return std::make_unique<CMovePath>();
+    // case CMoveDef::MVTYPE_PLATFORM: return std::make_unique<CMovePlatform>();
+    default:
+        return nullptr;
+    }
+}
+
+void CRMvt::replace(std::unique_ptr<CMove> next) {
+    if (rmMovement) {
+        rmMovement->kill();
+        if (moveDepth_ > 0) retired_.push_back(std::move(rmMovement));
+    }
+    rmMovement = std::move(next);
+}
+
 void CRMvt::init(int n, CObject* object, CObjectCommon* common, const CCreateObjectInfo* cob, int type) {
-    if (rmMovement) rmMovement->kill();
+    replace(nullptr);
     CRCom& rc = *object->roc;
     if (cob != nullptr) rc.rcDir = cob->cobDir;
     rmWrapping = object->hoOiList != nullptr ? object->hoOiList->oilWrap : 0;
     rc.rcMovementType = -1;
 
     CMoveDefList* list = common != nullptr ? common->ocMovements.get() : nullptr;
-    if (list != nullptr && n >= 0 && n < list->nMovements) {
+    if (list != nullptr && n >= 0 && n < list->nMovements && static_cast<size_t>(n) < list->moveList.size()) {
         CMoveDef* def = list->moveList[static_cast<size_t>(n)].get();
         rmMvtNum = n;
-        rc.rcMovementType = type == -1 ? def->mvType : type;
-        // The static movement stands in for every kind until the kinds
-        // exist.
-        rmMovement = std::make_unique<CMoveStatic>();
+        if (type == -1) type = def->mvType;
+        rc.rcMovementType = type;
+        std::unique_ptr<CMove> made;
+        if (type == CMoveDef::MVTYPE_EXT) {
+            made = loadMvtExtension(object, dynamic_cast<CMoveDefExtension*>(def));
+        } else {
+            made = createMovement(type);
+        }
+        if (!made) {
+            made = std::make_unique<CMoveStatic>();
+            rc.rcMovementType = CMoveDef::MVTYPE_STATIC;
+        }
+        replace(std::move(made));
         rc.rcDir = dirAtStart(object, def->mvDirAtStart, rc.rcDir);
         rmMovement->init(object, def);
     }
     if (rc.rcMovementType == -1) {
         rc.rcMovementType = CMoveDef::MVTYPE_STATIC;
-        rmMovement = std::make_unique<CMoveStatic>();
+        replace(std::make_unique<CMoveStatic>());
         rmMovement->init(object, nullptr);
         rc.rcDir = 0;
     }
@@ -50,23 +86,67 @@ int CRMvt::dirAtStart(CObject* object, int mask, int dir) {
 }
 
 void CRMvt::initSimple(CObject* object, int type, bool noInit) {
-    if (rmMovement) rmMovement->kill();
+    replace(nullptr);
     object->roc->rcMovementType = type;
-    if (type != CMoveDef::MVTYPE_DISAPPEAR) {
-        // The shot movement comes with the movement kinds.
-        rmMovement.reset();
-        return;
+    if (type == CMoveDef::MVTYPE_DISAPPEAR) {
+        rmMovement = std::make_unique<CMoveDisappear>();
+        object->hoAdRunHeader->bMoveChanged = true;
+    } else {
+        rmMovement = std::make_unique<CMoveBullet>();
     }
-    rmMovement = std::make_unique<CMoveDisappear>();
-    object->hoAdRunHeader->bMoveChanged = true;
     rmMovement->hoPtr = object;
     if (!noInit) rmMovement->init(object, nullptr);
 }
 
+void CRMvt::switchTo(CObject* object, int n) {
+    // The direction in force is kept: it is within 0 to 31.
+    init(n, object, object->hoCommon, nullptr, -1);
+}
+
+void CRMvt::previousMovement(CObject* object) {
+    const CMoveDefList* list = object->hoCommon != nullptr ? object->hoCommon->ocMovements.get() : nullptr;
+    if (list != nullptr && rmMvtNum - 1 >= 0 && rmMvtNum - 1 < list->nMovements) switchTo(object, rmMvtNum - 1);
+}
+
+void CRMvt::nextMovement(CObject* object) {
+    const CMoveDefList* list = object->hoCommon != nullptr ? object->hoCommon->ocMovements.get() : nullptr;
+    if (list != nullptr && rmMvtNum + 1 >= 0 && rmMvtNum + 1 < list->nMovements) switchTo(object, rmMvtNum + 1);
+}
+
+void CRMvt::selectMovement(CObject* object, int n) {
+    const CMoveDefList* list = object->hoCommon != nullptr ? object->hoCommon->ocMovements.get() : nullptr;
+    if (list != nullptr && n >= 0 && n < list->nMovements) switchTo(object, n);
+}
+
 void CRMvt::move() {
-    if (rmMovement) rmMovement->move();
+    if (!rmMovement) return;
+    CMove* current = rmMovement.get();
+    ++moveDepth_;
+    struct Leave {
+        CRMvt& m;
+        ~Leave() {
+            if (--m.moveDepth_ == 0) m.retired_.clear();
+        }
+    } leave{*this};
+    current->move();
 }
 
 void CRMvt::kill(bool /*fast*/) {
     if (rmMovement) rmMovement->kill();
+}
+
+std::u16string CRMvt::lookupName(const std::u16string& moduleName) {
+    std::u16string name = moduleName;
+    for (char16_t& c : name)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    for (size_t at = name.find(u'-'); at != std::u16string::npos && at > 0; at = name.find(u'-'))
+        name[at] = u'_';
+    return name;
+}
+
+std::unique_ptr<CMove> CRMvt::loadMvtExtension(CObject* /*object*/, CMoveDefExtension* def) {
+    // The program carries no plug-in movement module, so no name is found.
+    if (def != nullptr) (void)lookupName(def->moduleName);
+    debugtrace::write("*** Movement not found!");
+    return nullptr;
 }

@@ -169,6 +169,8 @@ public:
     void oi_Insert(CObject* object);
     void oi_Delete(CObject* object);
     void f_KillObject(int slot, bool fast);
+    // Starts the shots still waiting for shooter.
+    void killShootPtr(CObject* shooter);
     // Asks for the object's destruction at the loop's destroy step.
     void destroy_Add(int slot);
     void destroy_List();
@@ -189,6 +191,9 @@ public:
     // Set when an object's movement was replaced during the step in
     // progress; the movement that called out finds it after the call.
     bool bMoveChanged = false;
+    // Set by a movement before it moves, cleared by a step that ran to its
+    // end.
+    int rhVBLObjet = 0;
     void saveGlobalObjectsData();
     void loadGlobalObjectsData();
     void doScroll();

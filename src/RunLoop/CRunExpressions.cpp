@@ -5,6 +5,7 @@
 
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_STRING.h"
+#include "Movements/CMove.h"
 #include "Params/CParamExpression.h"
 #include "RunLoop/CRun.h"
 
@@ -234,22 +235,5 @@ bool CRun::compareTer(int a, int b, int comparaison) {
 int CRun::get_DirFromPente(int dx, int dy) {
     if (dx == 0) return dy >= 0 ? 24 : 8;
     if (dy == 0) return dx > 0 ? 0 : 16;
-    const int64_t ax = std::llabs(static_cast<int64_t>(dx));
-    const int64_t ay = std::llabs(static_cast<int64_t>(dy));
-    const int64_t r = ax * 256 / ay;
-    static constexpr struct {
-        int64_t threshold;
-        int dir;
-    } cosSurSin32[] = {{2599, 0}, {844, 31}, {479, 30}, {312, 29}, {210, 28},
-                       {137, 27}, {78, 26},  {25, 25},  {0, 24}};
-    int d = 24;
-    for (const auto& e : cosSurSin32) {
-        if (e.threshold <= r) {
-            d = e.dir;
-            break;
-        }
-    }
-    if (dy < 0) d = (32 - d) & 31;
-    if (dx < 0) d = (16 - d) & 31;
-    return d;
+    return CMove::dirOfVector(dx, dy);
 }

@@ -10,6 +10,7 @@
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
+#include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDef.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
@@ -215,6 +216,7 @@ void CRun::f_KillObject(int slot, bool fast) {
         --rhNObjects;
         return;
     }
+    killShootPtr(object);
     if (object->rom) object->rom->kill(fast);
     if (object->rov) object->rov->kill(fast);
     if (object->ros) object->ros->kill(fast);
@@ -225,6 +227,18 @@ void CRun::f_KillObject(int slot, bool fast) {
     rhObjectList[static_cast<size_t>(slot)] = nullptr;
     --rhNObjects;
     object->hoCallRoutine = false;
+}
+
+void CRun::killShootPtr(CObject* shooter) {
+    int remaining = rhNObjects;
+    for (size_t slot = 0; slot < rhObjectList.size() && remaining > 0; ++slot) {
+        CObject* o = rhObjectList[slot];
+        if (o == nullptr) continue;
+        --remaining;
+        if (!o->rom || !o->roc || o->roc->rcMovementType != CMoveDef::MVTYPE_BULLET) continue;
+        auto* shot = dynamic_cast<CMoveBullet*>(o->rom->rmMovement.get());
+        if (shot != nullptr && shot->MBul_Wait && shot->MBul_ShootObject.refersTo(shooter)) shot->startBullet();
+    }
 }
 
 void CRun::destroy_Add(int slot) {

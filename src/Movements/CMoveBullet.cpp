@@ -1,0 +1,84 @@
+#include "Movements/CMoveBullet.h"
+
+#include "Animations/CAnim.h"
+#include "Movements/CRMvt.h"
+#include "Objects/CObject.h"
+#include "RunLoop/CRun.h"
+
+void CMoveBullet::init(CObject* object, CMoveDef* /*def*/) {
+    hoPtr = object;
+    if (object->ros) {
+        object->ros->setColFlag(false);
+        object->ros->rsFlags &= ~CRSpr::RSFLAG_VISIBLE;
+        object->ros->obHide();
+    }
+    MBul_Wait = true;
+    object->hoCalculX = 0;
+    object->hoCalculY = 0;
+    if (object->roa) object->roa->init_Animation(CAnim::ANIMID_WALK);
+    object->roc->rcSpeed = 0;
+    object->roc->rcCheckCollides = true;
+    object->roc->rcChanged = true;
+}
+
+void CMoveBullet::init2(CObject* shooter) {
+    CRCom& rc = *hoPtr->roc;
+    rc.rcMaxSpeed = rc.rcSpeed;
+    rc.rcMinSpeed = rc.rcSpeed;
+    MBul_ShootObject = ObjectRef::of(shooter);
+}
+
+void CMoveBullet::startBullet() {
+    if (hoPtr->ros) {
+        hoPtr->ros->setColFlag(true);
+        hoPtr->ros->rsFlags |= CRSpr::RSFLAG_VISIBLE;
+        hoPtr->ros->obShow();
+    }
+    // No physics world is ever started, so the shot gets no body.
+    MBul_Wait = false;
+    MBul_ShootObject.clear();
+}
+
+void CMoveBullet::move() {
+    CRun& r = run();
+    if (MBul_Wait) {
+        const CObject* shooter = MBul_ShootObject.get(r);
+        if (shooter != nullptr && shooter->roa && shooter->roa->raAnimOn == CAnim::ANIMID_SHOOT) return;
+        startBullet();
+    }
+    if (hoPtr->roa) hoPtr->roa->animate();
+    CRCom& rc = *hoPtr->roc;
+    newMake_Move(rc.rcSpeed, rc.rcDir);
+    if (r.bMoveChanged) return;
+
+    const int64_t x = hoPtr->hoX, y = hoPtr->hoY;
+    if (x < -LEVEL_MARGIN || x > int64_t{r.rhLevelSx} + LEVEL_MARGIN || y < -LEVEL_MARGIN ||
+        y > int64_t{r.rhLevelSy} + LEVEL_MARGIN) {
+        hoPtr->hoCallRoutine = false;
+        r.destroy_Add(hoPtr->hoNumber);
+    }
+    if (rc.rcCheckCollides) {
+        rc.rcCheckCollides = false;
+        r.newHandle_Collisions(hoPtr);
+    }
+}
+
+void CMoveBullet::kill() {
+    // Nothing held: a shot has a physics body only in a physics world.
+}
+
+void CMoveBullet::setXPosition(int x) {
+    if (hoPtr->hoX == x) return;
+    hoPtr->hoX = x;
+    hoPtr->rom->rmMoveFlag = true;
+    hoPtr->roc->rcChanged = true;
+    hoPtr->roc->rcCheckCollides = true;
+}
+
+void CMoveBullet::setYPosition(int y) {
+    if (hoPtr->hoY == y) return;
+    hoPtr->hoY = y;
+    hoPtr->rom->rmMoveFlag = true;
+    hoPtr->roc->rcChanged = true;
+    hoPtr->roc->rcCheckCollides = true;
+}

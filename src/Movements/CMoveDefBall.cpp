@@ -1,0 +1,11 @@
+#include "Movements/CMoveDefBall.h"
+
+#include "Services/CFile.h"
+
+void CMoveDefBall::load(CFile& file, size_t /*length*/) {
+    mbSpeed = file.readAShort();
+    mbBounce = file.readAShort();
+    mbAngles = file.readAShort();
+    mbSecurity = file.readAShort();
+    mbDecelerate = file.readAShort();
+}

@@ -1,0 +1,11 @@
+#include "Movements/CMoveDefMouse.h"
+
+#include "Services/CFile.h"
+
+void CMoveDefMouse::load(CFile& file, size_t /*length*/) {
+    mmDx = file.readShort();
+    mmFx = file.readShort();
+    mmDy = file.readShort();
+    mmFy = file.readShort();
+    mmFlags = file.readAShort();
+}

@@ -1,0 +1,6 @@
+// A static movement entry: no parameters of its own.
+#pragma once
+
+#include "Movements/CMoveDef.h"
+
+class CMoveDefStatic : public CMoveDef {};
