@@ -195,18 +195,14 @@ bool CRAni::animIn(int step) {
         int increment = raAnimDelta;
         if ((run.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) != 0 && run.rh4EventCount > 0)
             increment = CValue::realToInt(raAnimDelta * run.rh4MvtTimerCoef);
-        int counter = raAnimCounter + increment;
+        // Every 100 above 100 is one frame; the counter keeps the rest.
+        int64_t counter = int64_t{raAnimCounter} + increment;
         frame = raAnimFrame;
         bool ended = false;
-        while (counter > 100) {
-            counter -= 100;
-            ++frame;
-            if (frame < raAnimNumberOfFrame) continue;
-            frame = raAnimRepeatLoop;
-            if (raAnimRepeat == 0) continue;
-            if (--raAnimRepeat > 0) continue;
-            ended = true;
-            break;
+        if (counter > 100) {
+            const int64_t advances = (counter - 1) / 100;
+            counter -= advances * 100;
+            ended = advanceFrames(frame, advances);
         }
         if (ended) {
             raAnimFrame = raAnimNumberOfFrame;
@@ -227,7 +223,7 @@ bool CRAni::animIn(int step) {
                                               (static_cast<uint32_t>(hoPtr->hoType) & 0xFFFF));
             return run.rhEvtProg->handle_Event(hoPtr, code);
         }
-        raAnimCounter = counter;
+        raAnimCounter = static_cast<int>(std::max<int64_t>(counter, INT32_MIN));
     }
     raAnimFrame = frame;
     rc.rcChanged = true;
@@ -241,6 +237,33 @@ bool CRAni::animIn(int step) {
         raOldAngle = rc.rcAngle;
         if (handle >= 0) refreshImage(handle);
     }
+    return false;
+}
+
+bool CRAni::advanceFrames(int& frame, int64_t advances) {
+    const int64_t count = raAnimNumberOfFrame;
+    const int64_t loop = raAnimRepeatLoop;
+    // Up to the first pass beyond the last frame (at once from a loop-back
+    // frame the record does not have).
+    const int64_t toWrap = std::max<int64_t>(count - frame, 1);
+    if (advances < toWrap) {
+        frame = static_cast<int>(frame + advances);
+        return false;
+    }
+    advances -= toWrap;
+    frame = raAnimRepeatLoop;
+    if (raAnimRepeat != 0 && --raAnimRepeat == 0) return true;
+    // Then a pass every cycle from the loop-back frame.
+    const int64_t cycle = std::max<int64_t>(count - loop, 1);
+    const int64_t passes = advances / cycle;
+    if (raAnimRepeat != 0) {
+        if (passes >= raAnimRepeat) {
+            raAnimRepeat = 0;
+            return true;
+        }
+        raAnimRepeat -= static_cast<int>(passes);
+    }
+    frame = static_cast<int>(loop + advances % cycle);
     return false;
 }
 
@@ -282,6 +305,51 @@ void CRAni::animation_Restore() {
 
 void CRAni::animation_OneLoop() {
     if (raAnimRepeat == 0) raAnimRepeat = 1;
+}
+
+void CRAni::animFrame_Force(int n) {
+    n = std::max(std::min(n, raAnimNumberOfFrame - 1), 0);
+    raAnimFrameForced = n + 1;
+    animIn(0);
+}
+
+void CRAni::animFrame_Restore() {
+    raAnimFrameForced = 0;
+    animIn(0);
+}
+
+void CRAni::animDir_Force(int d) {
+    raAnimDirForced = (d & 31) + 1;
+    animIn(0);
+}
+
+void CRAni::animDir_Restore() {
+    raAnimDirForced = 0;
+    animIn(0);
+}
+
+void CRAni::animSpeed_Force(int s) {
+    raAnimSpeedForced = std::clamp(s, 0, 100) + 1;
+    animIn(0);
+}
+
+void CRAni::animSpeed_Restore() {
+    raAnimSpeedForced = 0;
+    animIn(0);
+}
+
+void CRAni::anim_Restart() {
+    raAnimOn = -1;
+    animIn(0);
+}
+
+void CRAni::check_Animate() {
+    animIn(0);
+}
+
+bool CRAni::extAnimations(int id) {
+    hoPtr->roc->rcAnim = id;
+    return animate();
 }
 
 void CRAni::refreshImage(int handle) {

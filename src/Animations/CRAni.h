@@ -3,6 +3,8 @@
 // and box of its current frame into the object.
 #pragma once
 
+#include <cstdint>
+
 class CAnim;
 class CAnimDir;
 class CObject;
@@ -28,6 +30,19 @@ public:
     void animation_Force(int id);
     void animation_Restore();
     void animation_OneLoop();
+    // Frame n, limited to the frames of the direction shown.
+    void animFrame_Force(int n);
+    void animFrame_Restore();
+    // Direction d AND 31.
+    void animDir_Force(int d);
+    void animDir_Restore();
+    // Speed s, limited to 0 to 100.
+    void animSpeed_Force(int s);
+    void animSpeed_Restore();
+    void anim_Restart();
+    void check_Animate();
+    // Plays animation id through the normal step.
+    bool extAnimations(int id);
 
     CObject* hoPtr = nullptr;
     int raRoutineAnimation = 0;
@@ -58,6 +73,9 @@ private:
     // The appear and disappear routines of animate.
     void anim_Appear();
     void anim_Disappear();
+    // Moves frame on by that many frames, passing back to the loop-back
+    // frame after the last one; answers true when the repeats run out.
+    bool advanceFrames(int& frame, int64_t advances);
     // Image box of handle at the object's angle and scales.
     void refreshImage(int handle);
 };
