@@ -22,6 +22,7 @@ test: build build-asan
 
 bench: build
 	./build/default/bench/qdm_bench
+	./build/default/bench/qdm_swarm_bench
 
 clean:
 	rm -rf build

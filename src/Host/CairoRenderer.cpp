@@ -8,6 +8,8 @@
 #include <numbers>
 #include <type_traits>
 
+#include <pixman.h>
+
 #include "Host/TextLayout.h"
 
 namespace host {
@@ -289,7 +291,11 @@ void CairoRenderer::drawCommands(cairo_t* cr, std::span<const DrawCommand> comma
 
 CairoRenderer::CairoRenderer(int width, int height)
     : width_(width), height_(height),
-      target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+      target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      targetImage_(pixman_image_create_bits(PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target_.get()),
+                                            cairo_image_surface_get_height(target_.get()),
+                                            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target_.get())),
+                                            cairo_image_surface_get_stride(target_.get()))) {
     resetContext();
 }
 
@@ -305,7 +311,11 @@ void CairoRenderer::render(const DisplayObject& root) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
+    clip_ = DeviceClip{0, 0, width_, height_, true};
+    groupDepth_ = 0;
+    cairo_surface_flush(target_.get());
     drawNode(root, 1.0);
+    cairo_surface_mark_dirty(target_.get());
     cairo_surface_flush(target_.get());
     // Guards keep bad values away from cairo, but an error state would
     // stick for good, so a fresh context serves the next frame regardless.
@@ -321,8 +331,12 @@ void CairoRenderer::drawNode(const DisplayObject& node, double inheritedAlpha) {
 
     cairo_t* cr = cr_.get();
     cairo_save(cr);
+    const DeviceClip outerClip = clip_;
     if (node.x != 0 || node.y != 0) cairo_translate(cr, node.x, node.y);
-    if (node.rotation != 0) cairo_rotate(cr, node.rotation * std::numbers::pi / 180);
+    // A whole turn is no turn: rotating by 2 pi would leave a sine that is
+    // not exactly 0 and send every blit down the transformed path.
+    if (const double turn = std::fmod(node.rotation, 360.0); turn != 0)
+        cairo_rotate(cr, turn * std::numbers::pi / 180);
     if (node.scaleX != 1 || node.scaleY != 1) cairo_scale(cr, node.scaleX, node.scaleY);
     bool shown = true;
     if (node.clip) {
@@ -333,6 +347,7 @@ void CairoRenderer::drawNode(const DisplayObject& node, double inheritedAlpha) {
             double x0, y0, x1, y1;
             cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
             shown = x0 < x1 && y0 < y1;
+            narrowClip(c);
         } else {
             shown = false;
         }
@@ -343,7 +358,29 @@ void CairoRenderer::drawNode(const DisplayObject& node, double inheritedAlpha) {
         else
             drawContent(node, alpha);
     }
+    clip_ = outerClip;
     cairo_restore(cr);
+}
+
+void CairoRenderer::narrowClip(const ClipRect& c) {
+    if (!clip_.exact) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_.get(), &m);
+    const double x0 = c.x + m.x0, y0 = c.y + m.y0, x1 = x0 + c.width, y1 = y0 + c.height;
+    // Only a whole-pixel rectangle clips the same way in both paths.
+    if (!pureIntegerTranslation(cr_.get()) || !(c.width >= 0 && c.height >= 0) || x0 != std::floor(x0) ||
+        y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) {
+        clip_.exact = false;
+        return;
+    }
+    clip_.x0 = int(std::clamp(x0, double(clip_.x0), double(clip_.x1)));
+    clip_.y0 = int(std::clamp(y0, double(clip_.y0), double(clip_.y1)));
+    clip_.x1 = int(std::clamp(x1, double(clip_.x0), double(clip_.x1)));
+    clip_.y1 = int(std::clamp(y1, double(clip_.y0), double(clip_.y1)));
+}
+
+bool CairoRenderer::directTarget() const {
+    return clip_.exact && groupDepth_ == 0 && pureIntegerTranslation(cr_.get());
 }
 
 void CairoRenderer::drawContent(const DisplayObject& node, double alpha) {
@@ -381,7 +418,9 @@ void CairoRenderer::drawIsolated(const DisplayObject& node, double alpha) {
     }
 
     cairo_push_group(cr);
+    ++groupDepth_;
     drawContent(node, 1.0);
+    --groupDepth_;
     cairo_pattern_t* group = cairo_pop_group(cr);
     if (node.colorTransform && !isIdentity(*node.colorTransform))
         applyColorTransform(group, *node.colorTransform);
@@ -476,10 +515,14 @@ void CairoRenderer::drawContainer(const Container& container, double alpha) {
     if (shown == 0) return;
     bool isolate = alpha < 1 && shown > 1;
     cairo_t* cr = cr_.get();
-    if (isolate) cairo_push_group(cr);
+    if (isolate) {
+        cairo_push_group(cr);
+        ++groupDepth_;
+    }
     for (const DisplayObject* child : container.children())
         drawNode(*child, isolate ? 1.0 : alpha);
     if (isolate) {
+        --groupDepth_;
         cairo_pop_group_to_source(cr);
         paint(cr, alpha);
     }
@@ -489,6 +532,8 @@ void CairoRenderer::drawShape(const Shape& shape, double alpha) {
     const std::vector<DrawCommand>& commands = shape.graphics.commands();
     if (commands.empty()) return;
     cairo_t* cr = cr_.get();
+    if (alpha >= 1 && commands.size() == 1 && directTarget())
+        if (const auto* rect = std::get_if<FillRectCmd>(&commands.front()); rect && fillOpaque(*rect)) return;
     if (pureIntegerTranslation(cr)) {
         if (ShapeEntry* entry = shapeRaster(shape.graphics)) {
             if (!entry->surface) return;
@@ -592,11 +637,57 @@ bool CairoRenderer::rasterise(ShapeEntry& entry, std::span<const DrawCommand> co
     return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
+// An opaque whole-pixel rectangle replaces what it covers: filled, not blended.
+bool CairoRenderer::fillOpaque(const FillRectCmd& c) {
+    if (!drawable(c) || c.fill.alpha < 1) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_.get(), &m);
+    double x0 = m.x0 + std::min(c.x, c.x + c.width), y0 = m.y0 + std::min(c.y, c.y + c.height);
+    double x1 = m.x0 + std::max(c.x, c.x + c.width), y1 = m.y0 + std::max(c.y, c.y + c.height);
+    if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1))
+        return false;
+    x0 = std::max(x0, double(clip_.x0));
+    y0 = std::max(y0, double(clip_.y0));
+    x1 = std::min(x1, double(clip_.x1));
+    y1 = std::min(y1, double(clip_.y1));
+    if (x0 < x1 && y0 < y1)
+        pixman_fill(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target_.get())),
+                    cairo_image_surface_get_stride(target_.get()) / 4, 32, int(x0), int(y0), int(x1 - x0),
+                    int(y1 - y0), 0xFF000000u | (c.fill.rgb & 0xFFFFFF));
+    return true;
+}
+
 void CairoRenderer::drawBitmap(const BitmapNode& node, double alpha) {
     if (!node.bitmap || node.bitmap->width() == 0 || node.bitmap->height() == 0) return;
-    cairo_surface_t* surface = bitmapSurface(*node.bitmap);
+    BitmapEntry* entry = bitmapEntry(*node.bitmap);
+    cairo_surface_t* surface = entry->surface.get();
     if (!surface) return;
     cairo_t* cr = cr_.get();
+    if (alpha >= 1 && directTarget()) {
+        // The common case: an untransformed picture at a whole-pixel place,
+        // composited straight onto the frame.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const int left = int(m.x0), top = int(m.y0);
+        const int x0 = std::max(left, clip_.x0), y0 = std::max(top, clip_.y0);
+        const int x1 = std::min(left + node.bitmap->width(), clip_.x1);
+        const int y1 = std::min(top + node.bitmap->height(), clip_.y1);
+        if (x0 < x1 && y0 < y1) {
+            if (!entry->image) {
+                entry->image.reset(pixman_image_create_bits(
+                    PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                    reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+                    cairo_image_surface_get_stride(surface)));
+            }
+            if (entry->image) {
+                pixman_image_composite32(PIXMAN_OP_OVER, entry->image.get(), nullptr, targetImage_.get(), x0 - left,
+                                         y0 - top, 0, 0, x0, y0, x1 - x0, y1 - y0);
+                return;
+            }
+        } else {
+            return;
+        }
+    }
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              node.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
@@ -623,15 +714,20 @@ void CairoRenderer::drawText(const TextField& field, double alpha) {
     cairo_restore(cr);
 }
 
-cairo_surface_t* CairoRenderer::bitmapSurface(const Bitmap& bitmap) {
+CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
     auto [it, inserted] = bitmaps_.try_emplace(bitmap.id());
     BitmapEntry& entry = it->second;
     entry.lastUsed = frame_;
     if (inserted || entry.version != bitmap.version()) {
+        entry.image.reset();
         entry.surface = surfaceFromBitmap(bitmap);
         entry.version = bitmap.version();
     }
-    return entry.surface.get();
+    return &entry;
+}
+
+cairo_surface_t* CairoRenderer::bitmapSurface(const Bitmap& bitmap) {
+    return bitmapEntry(bitmap)->surface.get();
 }
 
 void CairoRenderer::evict() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <memory>
@@ -37,8 +38,14 @@ public:
     std::unique_ptr<Bitmap> toBitmap() const { return bitmapFromSurface(target_.get()); }
 
 private:
+    struct PixmanImageDeleter {
+        void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+    };
+    using PixmanImagePtr = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
     struct BitmapEntry {
         CairoSurfacePtr surface;
+        // The same pixels for direct composites; made on first use.
+        PixmanImagePtr image;
         uint64_t version;
         uint64_t lastUsed;
     };
@@ -59,7 +66,19 @@ private:
         std::vector<BitmapStamp> bitmaps;
     };
 
+    // The clip in target pixels while it is a whole-pixel rectangle that
+    // both cairo and direct composites honour alike.
+    struct DeviceClip {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool exact = true;
+    };
+
     void resetContext();
+    void narrowClip(const ClipRect& c);
+    // True when drawing may go straight to the target's pixels.
+    bool directTarget() const;
+    bool fillOpaque(const FillRectCmd& c);
+    BitmapEntry* bitmapEntry(const Bitmap& bitmap);
     void drawNode(const DisplayObject& node, double inheritedAlpha);
     void drawContent(const DisplayObject& node, double alpha);
     // Draws the node alone into a group, applies its colour transform and
@@ -79,7 +98,10 @@ private:
 
     int width_, height_;
     CairoSurfacePtr target_;
+    PixmanImagePtr targetImage_;
     CairoContextPtr cr_;
+    DeviceClip clip_;
+    int groupDepth_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, BitmapEntry> bitmaps_;
     std::unordered_map<uint64_t, ShapeEntry> shapes_;

@@ -21,7 +21,16 @@ void DisplayObject::removeFromParent() {
 Container::~Container() {
     // The children live on with their owners; they only lose this link.
     for (DisplayObject* child : children_)
-        child->parent_ = nullptr;
+        if (child) child->parent_ = nullptr;
+}
+
+const std::vector<DisplayObject*>& Container::compacted() const {
+    if (holes_ == 0) return children_;
+    std::erase(children_, nullptr);
+    holes_ = 0;
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->indexHint_ = i;
+    return children_;
 }
 
 void Container::addChild(DisplayObject* child) {
@@ -37,30 +46,48 @@ void Container::addChildAt(DisplayObject* child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    child->indexHint_ = static_cast<size_t>(index);
 }
 
 void Container::removeChild(DisplayObject* child) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    children_.erase(it);
+    if (!child || child->parent_ != this) return;
+    size_t i = child->indexHint_;
+    if (i >= children_.size() || children_[i] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;
+        i = static_cast<size_t>(it - children_.begin());
+    }
+    if (i + 1 == children_.size()) {
+        children_.pop_back();
+    } else {
+        children_[i] = nullptr;
+        ++holes_;
+    }
     child->parent_ = nullptr;
 }
 
 void Container::setChildIndex(DisplayObject* child, int index) {
+    compacted();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
+    child->indexHint_ = static_cast<size_t>(index);
 }
 
 int Container::getChildIndex(const DisplayObject* child) const {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    return it == children_.end() ? -1 : static_cast<int>(it - children_.begin());
+    if (!child || child->parent_ != this) return -1;
+    const std::vector<DisplayObject*>& list = compacted();
+    if (child->indexHint_ < list.size() && list[child->indexHint_] == child)
+        return static_cast<int>(child->indexHint_);
+    auto it = std::find(list.begin(), list.end(), child);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 DisplayObject* Container::childAt(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
+    compacted();
     return children_[static_cast<size_t>(index)];
 }
 

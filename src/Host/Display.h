@@ -66,6 +66,8 @@ private:
     friend class Container;
     Kind kind_;
     Container* parent_ = nullptr;
+    // Where this node last stood among its parent's children; checked before use.
+    size_t indexHint_ = 0;
 };
 
 class Container : public DisplayObject {
@@ -82,12 +84,17 @@ public:
     void setChildIndex(DisplayObject* child, int index);
     // -1 when not a child of this container.
     int getChildIndex(const DisplayObject* child) const;
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int numChildren() const { return static_cast<int>(compacted().size()); }
     DisplayObject* childAt(int index) const;
-    const std::vector<DisplayObject*>& children() const { return children_; }
+    const std::vector<DisplayObject*>& children() const { return compacted(); }
 
 private:
-    std::vector<DisplayObject*> children_;
+    // Removal leaves a hole that the next read closes, so tearing down a
+    // plane of n items costs O(n), not O(n^2).
+    const std::vector<DisplayObject*>& compacted() const;
+
+    mutable std::vector<DisplayObject*> children_;
+    mutable size_t holes_ = 0;
 };
 
 }  // namespace host
