@@ -3,11 +3,24 @@
 #include "Conditions/CCndExtension.h"
 #include "Conditions/CND_COMPAREGDBL.h"
 #include "Conditions/CND_COMPAREGINT.h"
+#include "Conditions/CND_CHOOSEALLINZONE_OLD.h"
 #include "Conditions/CND_ENDGROUP.h"
+#include "Conditions/CND_EVERY2.h"
+#include "Conditions/CND_EXTANIMENDOF.h"
+#include "Conditions/CND_EXTANIMPLAYING.h"
+#include "Conditions/CND_EXTCMPFRAME.h"
+#include "Conditions/CND_EXTCMPVAR.h"
+#include "Conditions/CND_EXTHIDDEN.h"
+#include "Conditions/CND_EXTSHOWN.h"
 #include "Conditions/CND_GROUP.h"
+#include "Conditions/CND_MCLICKONOBJECT.h"
+#include "Conditions/CND_MONOBJECT.h"
+#include "Conditions/CND_MOUSEWHEELDOWN.h"
+#include "Conditions/CND_MOUSEWHEELUP.h"
 #include "Conditions/CND_NOTALWAYS.h"
 #include "Conditions/CND_ONCE.h"
 #include "Conditions/CND_START.h"
+#include "Conditions/CND_TIMERSUP.h"
 #include "Conditions/IEvaExpObject.h"
 #include "Conditions/IEvaObject.h"
 #include "Events/CEventProgram.h"
@@ -57,13 +70,13 @@ const codetable::CodeTable<Maker>& conditionTable() {
         t.full(SYS, -39, make<CND_COMPAREGDBL_GT>);
         t.full(COI::OBJ_SPEAKER, -3, nullptr); // CND_NOSAMPLAYING
         t.full(COI::OBJ_GAME, -1, make<CND_START>);
-        t.full(COI::OBJ_TIMER, -1, nullptr);     // CND_TIMERSUP
-        t.full(COI::OBJ_TIMER, -8, nullptr);     // CND_EVERY2
-        t.full(COI::OBJ_CREATE, -6, nullptr);    // CND_CHOOSEALLINZONE_OLD
-        t.full(COI::OBJ_KEYBOARD, -4, nullptr);  // CND_MONOBJECT
-        t.full(COI::OBJ_KEYBOARD, -7, nullptr);  // CND_MCLICKONOBJECT
-        t.full(COI::OBJ_KEYBOARD, -11, nullptr); // CND_MOUSEWHEELUP
-        t.full(COI::OBJ_KEYBOARD, -12, nullptr); // CND_MOUSEWHEELDOWN
+        t.full(COI::OBJ_TIMER, -1, make<CND_TIMERSUP>);
+        t.full(COI::OBJ_TIMER, -8, make<CND_EVERY2>);
+        t.full(COI::OBJ_CREATE, -6, make<CND_CHOOSEALLINZONE_OLD>);
+        t.full(COI::OBJ_KEYBOARD, -4, make<CND_MONOBJECT>);
+        t.full(COI::OBJ_KEYBOARD, -7, make<CND_MCLICKONOBJECT>);
+        t.full(COI::OBJ_KEYBOARD, -11, make<CND_MOUSEWHEELUP>);
+        t.full(COI::OBJ_KEYBOARD, -12, make<CND_MOUSEWHEELDOWN>);
         t.full(COI::OBJ_COUNTER, -81, nullptr);  // CND_CCOUNTER
 
         // Stage 1: whole codes without a class.
@@ -92,15 +105,15 @@ const codetable::CodeTable<Maker>& conditionTable() {
         t.full(COI::OBJ_ZUB, -81, -84, nullptr);
 
         // Stage 2: by number, whatever the kind.
-        t.byNumber(-1, nullptr); // CND_EXTCMPFRAME
-        t.byNumber(-2, nullptr); // CND_EXTANIMENDOF
-        t.byNumber(-3, nullptr); // CND_EXTANIMPLAYING
+        t.byNumber(-1, make<CND_EXTCMPFRAME>);
+        t.byNumber(-2, make<CND_EXTANIMENDOF>);
+        t.byNumber(-3, make<CND_EXTANIMPLAYING>);
         t.byNumber(-4, -27, nullptr);
-        t.byNumber(-28, nullptr); // CND_EXTHIDDEN
-        t.byNumber(-29, nullptr); // CND_EXTSHOWN
+        t.byNumber(-28, make<CND_EXTHIDDEN>);
+        t.byNumber(-29, make<CND_EXTSHOWN>);
         t.byNumber(-30, -41, nullptr);
-        t.byNumber(-42, nullptr); // CND_EXTCMPVARINT
-        t.byNumber(-43, nullptr); // CND_EXTCMPVARDBL
+        t.byNumber(-42, make<CND_EXTCMPVARINT>);
+        t.byNumber(-43, make<CND_EXTCMPVARDBL>);
         t.otherwise(make<CCndExtension>);
         return t;
     }();

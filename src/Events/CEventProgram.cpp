@@ -125,6 +125,8 @@ void CEventProgram::HandleKeyRepeat() {
 
 void CEventProgram::unBranchPrograms() {
     bReady = false;
+    // Their objects, and the run they belong to, end with the tables.
+    clearPushedEvents();
     qualToOiList.clear();
     limitBuffer.clear();
     listPointers.clear();

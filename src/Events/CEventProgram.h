@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Events/CEventGroup.h"
 #include "Events/CLoadQualifiers.h"
 #include "Events/CPosStartLoop.h"
+#include "Events/CPushedEvent.h"
 #include "Events/CQualToOiList.h"
 
 class CAct;
@@ -26,6 +28,7 @@ class CObjInfo;
 class CObject;
 class CRun;
 class IEnum;
+class PARAM_ZONE;
 
 class CEventProgram {
 public:
@@ -103,9 +106,18 @@ public:
     void call_Actions(CEventGroup* line);
     void call_Stops(CObject* object);
     void endShuffle();
+    // The loop's timer, named-timer and pushed-events steps
+    // (CEventProgramRunner.cpp, CEventProgramPushed.cpp). A pushed event
+    // waits for the next pushed-events step; those pushed during that step
+    // are dropped, and so is the whole queue when the frame ends or starts
+    // again in place.
     void compute_TimerEvents();
     void handle_TimerEvents();
+    void restartTimerEvents();
+    void push_Event(int routine, int code, int param, CObject* object, int oi);
     void handle_PushedEvents();
+    void clearPushedEvents();
+    void onMouseMove();
     // The first entry of the list of condition -n of a system type or of a
     // definition's block; 0 when there is none.
     int listOfSystemEvent(int type, int n) const;
@@ -128,6 +140,25 @@ public:
     CObject* evt_NextObjectFromType();
     void evt_MarkSelectedObjects();
     void evt_BranchSelectedObjects();
+
+    // Selection filters and counts (CEventProgramFilters.cpp). Only live
+    // objects (not being destroyed) pass or count; kind 0 is every kind;
+    // the counts index from 0 and touch no definition.
+    static bool czaCompare(const PARAM_ZONE& zone, const CObject& object);
+    static bool ctoCompare(const PARAM_ZONE& zone, const CObject& object);
+    static bool losCompare(int x1, int y1, int x2, int y2, const CObject& object);
+    int select_ZoneTypeObjects(const PARAM_ZONE& zone, int type);
+    int select_LineOfSight(int x1, int y1, int x2, int y2);
+    CObject* count_ObjectsFromType(int type, int n);
+    CObject* count_ObjectsFromOiList(int oiList, int n);
+    CObject* countThem(int oil, int target);
+    CObject* count_ZoneTypeObjects(const PARAM_ZONE& zone, int n, int type);
+    int count_ZoneOneObject(int oiList, const PARAM_ZONE& zone);
+    int czoCountThem(int oil, const PARAM_ZONE& zone);
+    // Makes the object of that fixed value the only selected object of its
+    // definition; false when there is no such object or the line's
+    // selection left it out.
+    bool pickFromId(int value);
 
     // Action cursors and expression objects (CEventProgramCursors.cpp).
     CObject* get_CurrentObject(int oil);
@@ -185,6 +216,8 @@ public:
     int rh1stObjectNumber = 0;
     CObject* rh4_2ndObject = nullptr;
     int rh2CurrentClick = -1;
+    // Made by the first push.
+    std::unique_ptr<std::vector<CPushedEvent>> rh2PushedEvents;
 
     // Runner state: one set, which nested runs overwrite.
     CEventGroup* rhEventGroup = nullptr;
@@ -229,6 +262,11 @@ private:
     void make_ColList2(int h, int oiList);
     // Slots of the dispatch block of a definition of kind type.
     int blockSlots(int type) const;
+
+    // Filters and counts over one definition: the objects kept, and the
+    // object at which evtNSelectedObjects reaches target.
+    int filterDefinition(CObjInfo& info, const std::function<bool(const CObject&)>& test);
+    CObject* countDefinition(CObjInfo& info, int target, const std::function<bool(const CObject&)>& test);
 
     // Selection helpers.
     CObjInfo* oiAt(int oil) const;

@@ -261,7 +261,3 @@ void CEventProgram::compute_TimerEvents() {
     run(COI::OBJ_TIMER, 2);
     run(COI::OBJ_TIMER, 1);
 }
-
-void CEventProgram::handle_TimerEvents() {}
-
-void CEventProgram::handle_PushedEvents() {}

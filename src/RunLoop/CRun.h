@@ -350,6 +350,8 @@ public:
     const std::vector<std::unique_ptr<CExp>>* rh4Tokens = nullptr;
     int rh4CurToken = 0;
     bool bOperande = false;
+    // The name of the fast loop being run; nothing in this program runs one.
+    std::u16string rh4CurrentFastLoop;
     // Fast loops named by a constant, made by the event program's assembly.
     std::vector<CPosOnLoop> rh4PosOnLoop;
 

@@ -11,6 +11,9 @@
 #include "Actions/ACT_GOLEVEL.h"
 #include "Application/CRunFrame.h"
 #include "Conditions/CND_COMPAREGINT.h"
+#include "Conditions/CND_EVERY2.h"
+#include "Conditions/CND_EXTSHOWN.h"
+#include "Conditions/CND_MONOBJECT.h"
 #include "Conditions/CND_START.h"
 #include "Events/DebugTrace.h"
 #include "Expressions/EXP_DOUBLE.h"
@@ -103,11 +106,14 @@ TEST(EventJson, LinesByName) {
 
         CEventGroup& second = *p.events[1];
         ASSERT_EQ(second.evgEvents.size(), 7u);
-        // Codes whose classes come later load as empty entries.
-        EXPECT_EQ(second.evgEvents[0], nullptr);
+        EXPECT_EQ(typeid(*second.evgEvents[0]), typeid(CND_EVERY2));
+        EXPECT_EQ(as<PARAM_TIME>(*second.evgEvents[0], 0).timer, 250);
+        // A value comparison whose operand is no constant makes no object.
         EXPECT_EQ(second.evgEvents[2], nullptr);
-        EXPECT_EQ(second.evgEvents[3], nullptr);
-        EXPECT_EQ(second.evgEvents[4], nullptr);
+        EXPECT_EQ(typeid(*second.evgEvents[3]), typeid(CND_MONOBJECT));
+        EXPECT_EQ(typeid(*second.evgEvents[4]), typeid(CND_EXTSHOWN));
+        EXPECT_EQ(second.evgEvents[4]->evtOi, static_cast<int16_t>(0x8005));
+        // Codes whose classes come later load as empty entries.
         EXPECT_EQ(second.evgEvents[5], nullptr);
         auto& group = *second.evgEvents[1];
         EXPECT_EQ(group.evtCode, (-10 << 16) | 0xFFFF);
