@@ -4,14 +4,29 @@
 
 #include "Actions/ACT_ADDVARGDBL.h"
 #include "Actions/ACT_ADDVARGINT.h"
+#include "Actions/ACT_EXTDESTROY.h"
+#include "Actions/ACT_EXTFLAG.h"
+#include "Actions/ACT_EXTFORCEANIM.h"
+#include "Actions/ACT_EXTHIDE.h"
+#include "Actions/ACT_EXTSHOW.h"
+#include "Actions/ACT_EXTSTARTANIM.h"
+#include "Actions/ACT_EXTSTOPANIM.h"
+#include "Actions/ACT_EXTVAR.h"
 #include "Actions/ACT_GOLEVEL.h"
+#include "Actions/ACT_SETFRAMEALPHACOEF.h"
+#include "Actions/ACT_SETFRAMEEFFECT.h"
+#include "Actions/ACT_SETFRAMERGBCOEF.h"
 #include "Actions/ACT_SETVARGDBL.h"
 #include "Actions/ACT_SETVARGINT.h"
 #include "Actions/ACT_SKIP.h"
+#include "Actions/ACT_SPRSETSCALE.h"
 #include "Actions/ACT_SUBVARGDBL.h"
 #include "Actions/ACT_SUBVARGINT.h"
 #include "Actions/CActExtension.h"
 #include "Events/CodeTable.h"
+#include "Events/ConstantOperand.h"
+#include "Expressions/EXP_DOUBLE.h"
+#include "Expressions/EXP_LONG.h"
 #include "Events/DebugTrace.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
@@ -26,6 +41,61 @@ template <class T> std::unique_ptr<CAct> make(CAct&& record) {
     auto act = std::make_unique<T>();
     static_cast<CAct&>(*act) = std::move(record);
     if (!act->specialise()) return nullptr;
+    return act;
+}
+
+constexpr int CODE_LONG = (0 << 16) | 0xFFFF;
+constexpr int CODE_DOUBLE = (23 << 16) | 0xFFFF;
+constexpr int PARAM_VALUE_BY_EXPRESSION = 53;
+
+// A token that combines two operands: codes from 1 to 0x13FFFF.
+bool isOperator(const CExp* token) {
+    return token != nullptr && token->code > 0 && token->code < 0x140000;
+}
+
+// Alterable values: the constant's kind picks the class; a value number
+// given by an expression, or an operand that is not a lone constant, makes
+// no object.
+template <class Int, class Dbl> std::unique_ptr<CAct> makeAlterable(CAct&& record) {
+    if (record.evtParams.size() < 2 || !record.evtParams[0] ||
+        record.evtParams[0]->code == PARAM_VALUE_BY_EXPRESSION)
+        return nullptr;
+    const auto number = constant::shortValue(record, 0);
+    const CParamExpression* exp = constant::expression(record, 1);
+    if (!number || exp == nullptr || exp->tokens.size() != 2 || !exp->tokens[0] || isOperator(exp->tokens[1].get()))
+        return nullptr;
+    if (exp->tokens[0]->code == CODE_LONG) {
+        const auto* c = dynamic_cast<const EXP_LONG*>(exp->tokens[0].get());
+        if (c == nullptr) return nullptr;
+        auto act = std::make_unique<Int>();
+        act->num = *number & 0xFFFF;
+        act->value = c->value;
+        static_cast<CAct&>(*act) = std::move(record);
+        return act;
+    }
+    if (exp->tokens[0]->code == CODE_DOUBLE) {
+        const auto* c = dynamic_cast<const EXP_DOUBLE*>(exp->tokens[0].get());
+        if (c == nullptr) return nullptr;
+        auto act = std::make_unique<Dbl>();
+        act->num = *number & 0xFFFF;
+        act->value = c->value;
+        static_cast<CAct&>(*act) = std::move(record);
+        return act;
+    }
+    return nullptr;
+}
+
+// Alterable flags: an integer constant first, not followed by an operator.
+template <class T> std::unique_ptr<CAct> makeFlag(CAct&& record) {
+    const CParamExpression* exp = constant::expression(record, 0);
+    if (exp == nullptr || exp->tokens.empty() || !exp->tokens[0] || exp->tokens[0]->code != CODE_LONG)
+        return nullptr;
+    if (exp->tokens.size() > 1 && isOperator(exp->tokens[1].get())) return nullptr;
+    const auto* c = dynamic_cast<const EXP_LONG*>(exp->tokens[0].get());
+    if (c == nullptr) return nullptr;
+    auto act = std::make_unique<T>();
+    act->mask = static_cast<int>(1u << (static_cast<uint32_t>(c->value) & 31));
+    static_cast<CAct&>(*act) = std::move(record);
     return act;
 }
 
@@ -53,11 +123,11 @@ const codetable::CodeTable<Maker>& actionTable() {
         t.full(COI::OBJ_SPEAKER, 21, nullptr); // ACT_SETSAMPLEVOL
         t.full(COI::OBJ_SPEAKER, 22, nullptr); // ACT_SETSAMPLEMAINPAN
         t.full(COI::OBJ_GAME, 2, make<ACT_GOLEVEL>);
-        t.full(COI::OBJ_GAME, 32, nullptr); // ACT_SETFRAMEEFFECT
+        t.full(COI::OBJ_GAME, 32, make<ACT_SETFRAMEEFFECT>);
         t.full(COI::OBJ_GAME, 33, 34, make<ACT_SKIP>);
-        t.full(COI::OBJ_GAME, 35, nullptr);    // ACT_SETFRAMEALPHACOEF
-        t.full(COI::OBJ_GAME, 36, nullptr);    // ACT_SETFRAMERGBCOEF
-        t.full(COI::OBJ_SPR, 85, nullptr);     // ACT_SPRSETSCALE
+        t.full(COI::OBJ_GAME, 35, make<ACT_SETFRAMEALPHACOEF>);
+        t.full(COI::OBJ_GAME, 36, make<ACT_SETFRAMERGBCOEF>);
+        t.full(COI::OBJ_SPR, 85, make<ACT_SPRSETSCALE>);
         t.full(COI::OBJ_COUNTER, 80, nullptr); // ACT_CSETVALUE
         t.full(COI::OBJ_COUNTER, 81, nullptr); // ACT_CADDVALUE
         t.full(COI::OBJ_COUNTER, 82, nullptr); // ACT_CSUBVALUE
@@ -96,10 +166,21 @@ const codetable::CodeTable<Maker>& actionTable() {
         t.byNumber(62, make<ACT_SKIP>);
         t.byNumber(64, make<ACT_SKIP>);
         t.byNumber(67, make<ACT_SKIP>);
-        // 1 ACT_EXTSETPOS, 15 ACT_EXTSTOPANIM, 16 ACT_EXTSTARTANIM, 17
-        // ACT_EXTFORCEANIM, 24 ACT_EXTDESTROY, 26 ACT_EXTHIDE, 27
-        // ACT_EXTSHOW, 40 ACT_EXTFORCEFRAME and 56 ACT_EXTSETTEXTCOLOR are
-        // listed with the numbers without a class until they exist.
+        t.byNumber(1, nullptr); // ACT_EXTSETPOS
+        t.byNumber(15, make<ACT_EXTSTOPANIM>);
+        t.byNumber(16, make<ACT_EXTSTARTANIM>);
+        t.byNumber(17, make<ACT_EXTFORCEANIM>);
+        t.byNumber(24, make<ACT_EXTDESTROY>);
+        t.byNumber(26, make<ACT_EXTHIDE>);
+        t.byNumber(27, make<ACT_EXTSHOW>);
+        t.byNumber(31, makeAlterable<ACT_EXTSETVARINT, ACT_EXTSETVARDBL>);
+        t.byNumber(32, makeAlterable<ACT_EXTADDVARINT, ACT_EXTADDVARDBL>);
+        t.byNumber(33, makeAlterable<ACT_EXTSUBVARINT, ACT_EXTSUBVARDBL>);
+        t.byNumber(35, makeFlag<ACT_EXTSETFLAGINT>);
+        t.byNumber(36, makeFlag<ACT_EXTCLRFLAGINT>);
+        t.byNumber(37, makeFlag<ACT_EXTCHGFLAGINT>);
+        t.byNumber(40, nullptr); // ACT_EXTFORCEFRAME
+        t.byNumber(56, nullptr); // ACT_EXTSETTEXTCOLOR
         t.otherwise(make<CActExtension>);
         return t;
     }();

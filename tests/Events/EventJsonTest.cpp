@@ -9,6 +9,7 @@
 #include "../Application/AppFixture.h"
 #include "Actions/ACT_ADDVARGDBL.h"
 #include "Actions/ACT_GOLEVEL.h"
+#include "Actions/ACT_SETFRAMEEFFECT.h"
 #include "Application/CRunFrame.h"
 #include "Conditions/CND_COMPAREGINT.h"
 #include "Conditions/CND_EVERY2.h"
@@ -26,6 +27,7 @@
 #include "Params/PARAM_INT.h"
 #include "Params/PARAM_OBJECT.h"
 #include "Params/PARAM_SHORT.h"
+#include "Params/PARAM_STRING.h"
 #include "Params/PARAM_TIME.h"
 #include "writer/EventWriter.h"
 #include "writer/JsonDescription.h"
@@ -113,8 +115,8 @@ TEST(EventJson, LinesByName) {
         EXPECT_EQ(typeid(*second.evgEvents[3]), typeid(CND_MONOBJECT));
         EXPECT_EQ(typeid(*second.evgEvents[4]), typeid(CND_EXTSHOWN));
         EXPECT_EQ(second.evgEvents[4]->evtOi, static_cast<int16_t>(0x8005));
-        // Codes whose classes come later load as empty entries.
-        EXPECT_EQ(second.evgEvents[5], nullptr);
+        auto& effect = dynamic_cast<ACT_SETFRAMEEFFECT&>(*second.evgEvents[5]);
+        EXPECT_EQ(as<PARAM_STRING>(effect, 0).string, u"Add");
         auto& group = *second.evgEvents[1];
         EXPECT_EQ(group.evtCode, (-10 << 16) | 0xFFFF);
         EXPECT_EQ(as<PARAM_GROUP>(group, 0).grpId, 4);
