@@ -8,18 +8,24 @@
 #include "Actions/ACT_EXTFLAG.h"
 #include "Actions/ACT_EXTFORCEANIM.h"
 #include "Actions/ACT_EXTHIDE.h"
+#include "Actions/ACT_EXTSETPOS.h"
 #include "Actions/ACT_EXTSHOW.h"
 #include "Actions/ACT_EXTSTARTANIM.h"
 #include "Actions/ACT_EXTSTOPANIM.h"
 #include "Actions/ACT_EXTVAR.h"
 #include "Actions/ACT_GOLEVEL.h"
+#include "Actions/ACT_PLAYLOOPSAMPLE.h"
+#include "Actions/ACT_PLAYSAMPLE.h"
 #include "Actions/ACT_SETFRAMEALPHACOEF.h"
 #include "Actions/ACT_SETFRAMEEFFECT.h"
 #include "Actions/ACT_SETFRAMERGBCOEF.h"
+#include "Actions/ACT_SETSAMPLEMAINPAN.h"
+#include "Actions/ACT_SETSAMPLEVOL.h"
 #include "Actions/ACT_SETVARGDBL.h"
 #include "Actions/ACT_SETVARGINT.h"
 #include "Actions/ACT_SKIP.h"
 #include "Actions/ACT_SPRSETSCALE.h"
+#include "Actions/ACT_STOPSPESAMPLE.h"
 #include "Actions/ACT_SUBVARGDBL.h"
 #include "Actions/ACT_SUBVARGINT.h"
 #include "Actions/CActExtension.h"
@@ -117,11 +123,11 @@ const codetable::CodeTable<Maker>& actionTable() {
         t.full(SYS, 33, make<ACT_ADDVARGDBL>);
         t.full(SYS, 35, make<ACT_SUBVARGINT>);
         t.full(SYS, 37, make<ACT_SUBVARGDBL>);
-        t.full(COI::OBJ_SPEAKER, 0, nullptr);  // ACT_PLAYSAMPLE
-        t.full(COI::OBJ_SPEAKER, 4, nullptr);  // ACT_PLAYLOOPSAMPLE
-        t.full(COI::OBJ_SPEAKER, 6, nullptr);  // ACT_STOPSPESAMPLE
-        t.full(COI::OBJ_SPEAKER, 21, nullptr); // ACT_SETSAMPLEVOL
-        t.full(COI::OBJ_SPEAKER, 22, nullptr); // ACT_SETSAMPLEMAINPAN
+        t.full(COI::OBJ_SPEAKER, 0, make<ACT_PLAYSAMPLE>);
+        t.full(COI::OBJ_SPEAKER, 4, make<ACT_PLAYLOOPSAMPLE>);
+        t.full(COI::OBJ_SPEAKER, 6, make<ACT_STOPSPESAMPLE>);
+        t.full(COI::OBJ_SPEAKER, 21, make<ACT_SETSAMPLEVOL>);
+        t.full(COI::OBJ_SPEAKER, 22, make<ACT_SETSAMPLEMAINPAN>);
         t.full(COI::OBJ_GAME, 2, make<ACT_GOLEVEL>);
         t.full(COI::OBJ_GAME, 32, make<ACT_SETFRAMEEFFECT>);
         t.full(COI::OBJ_GAME, 33, 34, make<ACT_SKIP>);
@@ -166,7 +172,7 @@ const codetable::CodeTable<Maker>& actionTable() {
         t.byNumber(62, make<ACT_SKIP>);
         t.byNumber(64, make<ACT_SKIP>);
         t.byNumber(67, make<ACT_SKIP>);
-        t.byNumber(1, nullptr); // ACT_EXTSETPOS
+        t.byNumber(1, make<ACT_EXTSETPOS>);
         t.byNumber(15, make<ACT_EXTSTOPANIM>);
         t.byNumber(16, make<ACT_EXTSTARTANIM>);
         t.byNumber(17, make<ACT_EXTFORCEANIM>);

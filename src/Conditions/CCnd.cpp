@@ -17,6 +17,7 @@
 #include "Conditions/CND_MONOBJECT.h"
 #include "Conditions/CND_MOUSEWHEELDOWN.h"
 #include "Conditions/CND_MOUSEWHEELUP.h"
+#include "Conditions/CND_NOSAMPLAYING.h"
 #include "Conditions/CND_NOTALWAYS.h"
 #include "Conditions/CND_ONCE.h"
 #include "Conditions/CND_START.h"
@@ -68,7 +69,7 @@ const codetable::CodeTable<Maker>& conditionTable() {
         t.full(SYS, -37, make<CND_COMPAREGDBL_LT>);
         t.full(SYS, -38, make<CND_COMPAREGDBL_GE>);
         t.full(SYS, -39, make<CND_COMPAREGDBL_GT>);
-        t.full(COI::OBJ_SPEAKER, -3, nullptr); // CND_NOSAMPLAYING
+        t.full(COI::OBJ_SPEAKER, -3, make<CND_NOSAMPLAYING>);
         t.full(COI::OBJ_GAME, -1, make<CND_START>);
         t.full(COI::OBJ_TIMER, -1, make<CND_TIMERSUP>);
         t.full(COI::OBJ_TIMER, -8, make<CND_EVERY2>);

@@ -4,6 +4,9 @@
 
 #include "Params/CParam.h"
 
+class CPositionInfo;
+class CRun;
+
 class CPosition : public CParam {
 public:
     static constexpr int CPF_DIRECTION = 1;  // the offset from the parent is polar
@@ -22,6 +25,12 @@ public:
     int posTypeParent = 0;
     int posOiList = 0; // recomputed at every frame start for a relative position
     int posLayer = 0;
+
+    // Resolves the position into info. flags: bit 0 asks for the direction
+    // of a relative position, bit 1 for the kill-zone test; any flag asks
+    // for the direction of an absolute one. False when a relative position
+    // finds no parent to serve or the place fails the kill-zone test.
+    bool read_Position(CRun* rhPtr, int flags, CPositionInfo& info);
 
 protected:
     // Reads the 22-byte block, which must lie before end.
