@@ -286,6 +286,11 @@ public:
     double rh4MvtTimerCoef = 0;
     int rh4EventCount = 0;
     int rh3CollisionCount = 0;
+    // Scratch of one path movement's step: the loop's budget left, the
+    // budget of the sub-step and its 16.16 distance.
+    int rhMT_VBLCount = 0;
+    int rhMT_VBLStep = 0;
+    int rhMT_MoveStep = 0;
     int rh4TimeOut = 0;
     int nLoopGC = 0;
 

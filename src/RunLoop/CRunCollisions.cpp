@@ -12,6 +12,7 @@
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
 #include "Frame/CLayer.h"
+#include "Movements/CMovePlatform.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
@@ -151,11 +152,15 @@ bool CRun::newHandle_Collisions(CObject* obj) {
     }
 
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_QUICKBACK) != 0 && obj->roc) {
-        // The platform movement tests the backdrops itself.
-        if (obj->roc->rcMovementType != MVTYPE_PLATFORM &&
-            colMask_TestObject_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
-                                   obj->roc->rcScaleY, obj->hoX, obj->hoY, 0, CM_TEST_PLATFORM))
+        if (obj->roc->rcMovementType == MVTYPE_PLATFORM) {
+            // The platform movement tests the backdrops itself.
+            if (obj->rom)
+                if (auto* platform = dynamic_cast<CMovePlatform*>(obj->rom->rmMovement.get()))
+                    platform->mpHandle_Background();
+        } else if (colMask_TestObject_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
+                                          obj->roc->rcScaleY, obj->hoX, obj->hoY, 0, CM_TEST_PLATFORM)) {
             prog->handle_Event(obj, eventCode(EVENT_COLBACKDROP, obj->hoType));
+        }
     }
 
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_ONCOLLIDE) != 0 && obj->roc && obj->hoOiList) {

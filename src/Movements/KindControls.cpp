@@ -1,0 +1,44 @@
+#include "Movements/KindControls.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "Application/CRunFrame.h"
+#include "Movements/CRMvt.h"
+#include "Objects/CObject.h"
+#include "RunLoop/CRun.h"
+
+namespace kinds {
+
+int playerControls(const CObject& object) {
+    const int p = object.roc ? object.roc->rcPlayer : 0;
+    if (p < 1 || p > CRun::MAX_PLAYERS) return 0;
+    return object.hoAdRunHeader->rhPlayer[static_cast<size_t>(p - 1)];
+}
+
+int timedChange(const CRun& run, int value) {
+    if (run.rhFrame == nullptr || (run.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) == 0) return value;
+    const double scaled = std::trunc(static_cast<double>(value) * run.rh4MvtTimerCoef);
+    // A long loop's coefficient may carry the product past 32 bits.
+    if (!(scaled > INT32_MIN)) return INT32_MIN;
+    if (!(scaled < INT32_MAX)) return INT32_MAX;
+    return static_cast<int>(scaled);
+}
+
+void setXPosition(CObject& object, int x) {
+    if (object.hoX == x) return;
+    object.hoX = x;
+    object.rom->rmMoveFlag = true;
+    object.roc->rcChanged = true;
+    object.roc->rcCheckCollides = true;
+}
+
+void setYPosition(CObject& object, int y) {
+    if (object.hoY == y) return;
+    object.hoY = y;
+    object.rom->rmMoveFlag = true;
+    object.roc->rcChanged = true;
+    object.roc->rcCheckCollides = true;
+}
+
+} // namespace kinds
