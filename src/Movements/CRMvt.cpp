@@ -4,10 +4,16 @@
 #include <cstdint>
 
 #include "Events/DebugTrace.h"
+#include "Movements/CMoveBall.h"
 #include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDefExtension.h"
 #include "Movements/CMoveDefList.h"
 #include "Movements/CMoveDisappear.h"
+#include "Movements/CMoveGeneric.h"
+#include "Movements/CMoveMouse.h"
+#include "Movements/CMovePath.h"
+#include "Movements/CMovePlatform.h"
+#include "Movements/CMoveRace.h"
 #include "Movements/CMoveStatic.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CCreateObjectInfo.h"
@@ -19,13 +25,18 @@ std::unique_ptr<CMove> CRMvt::createMovement(int type) {
     switch (type) {
     case CMoveDef::MVTYPE_STATIC:
         return std::make_unique<CMoveStatic>();
-    // The kinds that move by themselves, one row each:
-    // case CMoveDef::MVTYPE_MOUSE: return std::make_unique<CMoveMouse>();
-    // case CMoveDef::MVTYPE_RACE: return std::make_unique<CMoveRace>();
-    // case CMoveDef::MVTYPE_GENERIC: return std::make_unique<CMoveGeneric>();
-    // case CMoveDef::MVTYPE_BALL: return std::make_unique<CMoveBall>();
-    // case CMoveDef::MVTYPE_TAPED: return std::make_unique<CMovePath>();
-    // case CMoveDef::MVTYPE_PLATFORM: return std::make_unique<CMovePlatform>();
+    case CMoveDef::MVTYPE_MOUSE:
+        return std::make_unique<CMoveMouse>();
+    case CMoveDef::MVTYPE_RACE:
+        return std::make_unique<CMoveRace>();
+    case CMoveDef::MVTYPE_GENERIC:
+        return std::make_unique<CMoveGeneric>();
+    case CMoveDef::MVTYPE_BALL:
+        return std::make_unique<CMoveBall>();
+    case CMoveDef::MVTYPE_TAPED:
+        return std::make_unique<CMovePath>();
+    case CMoveDef::MVTYPE_PLATFORM:
+        return std::make_unique<CMovePlatform>();
     default:
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "writer/BackdropWriter.h"
 #include "writer/EventWriter.h"
+#include "writer/MovementWriter.h"
 #include "writer/ObjectWriter.h"
 #include "writer/PngImage.h"
 #include "writer/Text.h"
@@ -337,6 +338,29 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
             for (int64_t b : integerList(m, "data")) {
                 if (b < 0 || b > 255) m.fail("data holds bytes");
                 mv.data.push_back(static_cast<uint8_t>(b));
+            }
+            if (const json* params = m.get("params")) {
+                Fields p(*params, m.path("params"));
+                const auto* names = movementFields(mv.type);
+                if (names != nullptr)
+                    for (const auto& name : *names)
+                        if (p.get(name)) mv.params[name] = p.integer(name, 0);
+            }
+            if (const json* steps = m.array("steps")) {
+                for (size_t k = 0; k < steps->size(); ++k) {
+                    Fields st((*steps)[k], m.path("steps") + "[" + std::to_string(k) + "]");
+                    PathStepDesc step;
+                    step.mdSpeed = static_cast<int>(st.integer("mdSpeed", 0));
+                    if (st.get("mdDir")) step.mdDir = static_cast<int>(st.integer("mdDir", 0));
+                    step.mdDx = static_cast<int>(st.integer("mdDx", 0));
+                    step.mdDy = static_cast<int>(st.integer("mdDy", 0));
+                    if (st.get("mdCosinus")) step.mdCosinus = static_cast<int>(st.integer("mdCosinus", 0));
+                    if (st.get("mdSinus")) step.mdSinus = static_cast<int>(st.integer("mdSinus", 0));
+                    if (st.get("mdLength")) step.mdLength = static_cast<int>(st.integer("mdLength", 0));
+                    step.mdPause = static_cast<int>(st.integer("mdPause", 0));
+                    step.mdName = st.text("mdName").value_or(u"");
+                    mv.steps.push_back(std::move(step));
+                }
             }
             c.movements.push_back(std::move(mv));
         }

@@ -16,6 +16,7 @@ int offset16(size_t at) {
 }
 
 void writeMovements(ByteWriter& out, const std::vector<MovementDesc>& movements) {
+    const bool unicode = out.unicode();
     const size_t block = out.size();
     out.i32(static_cast<int64_t>(movements.size()));
     const size_t directory = out.size();
@@ -29,7 +30,10 @@ void writeMovements(ByteWriter& out, const std::vector<MovementDesc>& movements)
         out.u8(m.options);
         out.u16(0);
         out.i32(m.dirAtStart);
-        out.raw(m.data);
+        if (!m.data.empty())
+            out.raw(m.data);
+        else
+            out.raw(movementData(m.type, m.params, m.steps, unicode));
         out.patchI32(directory + 16 * i + 8, static_cast<int64_t>(record - block));
         out.patchI32(directory + 16 * i + 12, static_cast<int64_t>(out.size() - record));
     }

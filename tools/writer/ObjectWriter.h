@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "writer/MovementWriter.h"
 
 namespace writer {
 
@@ -18,8 +21,11 @@ struct MovementDesc {
     int moveAtStart = 1;
     int options = 0;
     int32_t dirAtStart = 0; // bit d: direction d
-    // The type's own data, after the entry's 12-byte head.
+    // The type's own data, after the entry's 12-byte head. When empty, it
+    // is written from params and steps in the type's layout.
     std::vector<uint8_t> data;
+    std::map<std::string, int64_t> params;
+    std::vector<PathStepDesc> steps;
 };
 
 // One direction of an animation.
