@@ -4,6 +4,8 @@
 
 #include "Animations/CAnimHeader.h"
 #include "Movements/CMoveDefList.h"
+#include "OI/CDefCounter.h"
+#include "OI/CDefTexts.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
@@ -69,10 +71,12 @@ void CObjectCommon::load(CFile& file, int kind, size_t end) {
         ocAnimations = std::make_unique<CAnimHeader>();
         ocAnimations->load(file, end);
     }
-    // The counter block and the per-kind blocks of texts, questions,
-    // scores, lives, counters, rich texts and sub-applications are read by
-    // those kinds; their offsets are checked here all the same.
-    if (counterOffset != 0) seekBlock(file, start, counterOffset, end, "counter");
+    if (counterOffset != 0) {
+        seekBlock(file, start, counterOffset, end, "counter");
+        auto counter = std::make_unique<CDefCounter>();
+        counter->load(file, end);
+        ocObject = std::move(counter);
+    }
     if (extensionOffset != 0) {
         seekBlock(file, start, extensionOffset, end, "extension");
         records::need(file, end, EXTENSION_HEAD, "extension block");
@@ -101,8 +105,19 @@ void CObjectCommon::load(CFile& file, int kind, size_t end) {
         file.skipBytes(8);
         ocFadeOutLength = file.readAInt();
     }
-    if (kindOffset != 0 && kind >= COI::OBJ_TEXT && kind <= COI::OBJ_ZUB)
+    // The blocks of rich texts and sub-applications are read by those kinds;
+    // their offsets are checked here all the same.
+    if (kindOffset != 0 && kind >= COI::OBJ_TEXT && kind <= COI::OBJ_ZUB) {
         seekBlock(file, start, kindOffset, end, "object");
+        if (kind == COI::OBJ_TEXT || kind == COI::OBJ_QUEST) {
+            auto texts = std::make_unique<CDefTexts>();
+            texts->load(file, end);
+            ocObject = std::move(texts);
+        } else if (kind == COI::OBJ_SCORE || kind == COI::OBJ_LIVES || kind == COI::OBJ_COUNTER) {
+            ocCounters = std::make_unique<CDefCounters>();
+            ocCounters->load(file, end);
+        }
+    }
     if (kind == COI::OBJ_RTF) ocOEFlags &= ~(OEFLAG_SPRITES | OEFLAG_QUICKDISPLAY | OEFLAG_BACKSAVE);
 }
 

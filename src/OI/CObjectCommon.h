@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "OI/CDefCounters.h"
 #include "OI/CDefObject.h"
 #include "OI/COC.h"
 
@@ -98,7 +99,7 @@ public:
     std::unique_ptr<CAnimHeader> ocAnimations;
     std::unique_ptr<CDefObject> ocObject;
     // The displays of scores, lives and counters.
-    std::unique_ptr<CDefObject> ocCounters;
+    std::unique_ptr<CDefCounters> ocCounters;
 
     // The extension block: what the extension gets when its object is made.
     int32_t ocVersion = 0;

@@ -17,10 +17,12 @@
 #include "Expressions/CValue.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/TimerEvents.h"
+#include "Services/CFontInfo.h"
 
 class CEventProgram;
 class CObject;
 class CParamExpression;
+class CRect;
 class CRunApp;
 class CRunExtension;
 class CRunFrame;
@@ -182,6 +184,16 @@ public:
     static void objectHide(CObject* object);
     static void setXPosition(CObject* object, int x);
     static void setYPosition(CObject* object, int y);
+    // Text colour (0xRRGGBB) and font of texts, scores, lives and counters;
+    // other kinds answer 0 and a default description and ignore changes.
+    static int getObjectTextColor(CObject* object);
+    static void setObjectTextColor(CObject* object, int rgb);
+    static CFontInfo getObjectFont(CObject* object);
+    // rect may be null: the box stays.
+    static void setObjectFont(CObject* object, const CFontInfo& font, const CRect* rect);
+    // The score or lives objects of player (0 to 3) show value; every
+    // object of the kind is redrawn.
+    void update_PlayerObjects(int player, int kind, int value);
     // Event code of a definition's last object being destroyed.
     static constexpr int EVENT_DESTROYED = -33;
     // Chain values with bit 31 set end an instance chain.

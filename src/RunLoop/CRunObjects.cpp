@@ -16,6 +16,10 @@
 #include "OI/COIList.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CActive.h"
+#include "Objects/CCounter.h"
+#include "Objects/CLives.h"
+#include "Objects/CScore.h"
+#include "Objects/CText.h"
 #include "Objects/CCreateObjectInfo.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
@@ -27,6 +31,14 @@ std::unique_ptr<CObject> makeObject(int kind) {
     switch (kind) {
     case COI::OBJ_SPR:
         return std::make_unique<CActive>();
+    case COI::OBJ_TEXT:
+        return std::make_unique<CText>();
+    case COI::OBJ_SCORE:
+        return std::make_unique<CScore>();
+    case COI::OBJ_LIVES:
+        return std::make_unique<CLives>();
+    case COI::OBJ_COUNTER:
+        return std::make_unique<CCounter>();
     default:
         return nullptr;
     }

@@ -285,6 +285,67 @@ AnimationDesc parseAnimation(const json& j, const std::string& where) {
     return a;
 }
 
+const std::map<std::string, int> kParagraphFlags = {{"TSF_HCENTER", 1}, {"TSF_RIGHT", 2},      {"TSF_VCENTER", 4},
+                                                    {"DT_BOTTOM", 8},   {"TSF_CORRECT", 256}, {"TSF_RELIEF", 512}};
+const std::map<std::string, int> kDisplayTypes = {{"CTA_HIDDEN", 0}, {"CTA_DIGITS", 1}, {"CTA_VBAR", 2},
+                                                  {"CTA_HBAR", 3},   {"CTA_ANIM", 4},   {"CTA_TEXT", 5}};
+const std::map<std::string, int> kDisplayFlags = {{"BARFLAG_INVERSE", 0x0100},
+                                                  {"CPTDISPFLAG_FLOAT_FORMAT", 0x0200},
+                                                  {"CPTDISPFLAG_FLOAT_USENDECIMALS", 0x0400},
+                                                  {"CPTDISPFLAG_FLOAT_PADD", 0x0800}};
+const std::map<std::string, int> kDisplayShapes = {{"line", 1}, {"rectangle", 2}, {"ellipse", 3}};
+const std::map<std::string, int> kDisplayFills = {{"none", 0}, {"solid", 1}, {"gradient", 2}};
+
+int int16Field(Fields& f, const std::string& key, int def, int lo, int hi) {
+    const int64_t v = f.integer(key, def);
+    if (v < lo || v > hi) f.fail(key + " is " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int>(v);
+}
+
+TextBlockDesc parseTextBlock(const json& j, const std::string& where) {
+    Fields f(j, where);
+    TextBlockDesc t;
+    t.width = static_cast<int32_t>(f.integer("width", 0));
+    t.height = static_cast<int32_t>(f.integer("height", 0));
+    if (const json* list = f.array("paragraphs")) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            Fields p((*list)[i], where + ".paragraphs[" + std::to_string(i) + "]");
+            ParagraphDesc d;
+            d.font = int16Field(p, "font", -1, -32768, 32767);
+            d.flags = p.flags("flags", kParagraphFlags);
+            d.colour = p.colour("colour").value_or(0);
+            d.text = p.text("text").value_or(u"");
+            t.paragraphs.push_back(std::move(d));
+        }
+    }
+    return t;
+}
+
+CounterDisplayDesc parseDisplay(const json& j, const std::string& where) {
+    Fields f(j, where);
+    CounterDisplayDesc d;
+    d.width = static_cast<int32_t>(f.integer("width", 0));
+    d.height = static_cast<int32_t>(f.integer("height", 0));
+    d.player = int16Field(f, "player", 1, 0, 65535);
+    d.displayType = named(f, "type", kDisplayTypes, 0);
+    d.displayFlags = f.flags("flags", kDisplayFlags);
+    d.displayFlags |= int16Field(f, "digits", 0, 0, 15);
+    d.font = int16Field(f, "font", 0, 0, 65535);
+    for (int64_t image : integerList(f, "images")) {
+        if (image < 0 || image > 65535) f.fail("images holds handles 0 to 65535");
+        d.images.push_back(static_cast<int>(image));
+    }
+    d.borderSize = int16Field(f, "borderSize", 0, 0, 65535);
+    d.borderColour = f.colour("borderColour").value_or(0);
+    d.shape = named(f, "shape", kDisplayShapes, 2);
+    d.fillType = named(f, "fill", kDisplayFills, 1);
+    d.lineFlags = int16Field(f, "lineFlags", 0, 0, 65535);
+    d.colour1 = f.colour("colour").value_or(0);
+    d.colour2 = f.colour("colour2").value_or(0);
+    d.gradientFlags = f.boolean("vertical", false) ? 1 : 0;
+    return d;
+}
+
 ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
     Fields f(j, where);
     ObjectCommonDesc c;
@@ -367,6 +428,15 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
     }
     if (f.get("fadeIn")) c.fadeIn = static_cast<int32_t>(f.integer("fadeIn", 0));
     if (f.get("fadeOut")) c.fadeOut = static_cast<int32_t>(f.integer("fadeOut", 0));
+    if (const json* counter = f.get("counter")) {
+        Fields v(*counter, where + ".counter");
+        c.counter = CounterValueDesc{static_cast<int32_t>(v.integer("initial", 0)),
+                                     static_cast<int32_t>(v.integer("minimum", 0)),
+                                     static_cast<int32_t>(v.integer("maximum", 0))};
+    }
+    if (const json* text = f.get("text")) c.texts = parseTextBlock(*text, where + ".text");
+    if (const json* display = f.get("display")) c.display = parseDisplay(*display, where + ".display");
+    if (c.texts && c.display) f.fail("a definition has a text block or a display block, not both");
     return c;
 }
 

@@ -68,6 +68,53 @@ void writeAnimations(ByteWriter& out, const std::vector<AnimationDesc>& animatio
     }
 }
 
+void writeTexts(ByteWriter& out, const TextBlockDesc& t) {
+    const size_t block = out.size();
+    out.zeros(4);
+    out.i32(t.width);
+    out.i32(t.height);
+    out.i32(static_cast<int64_t>(t.paragraphs.size()));
+    const size_t offsets = out.size();
+    out.zeros(4 * t.paragraphs.size());
+    for (size_t i = 0; i < t.paragraphs.size(); ++i) {
+        const ParagraphDesc& p = t.paragraphs[i];
+        out.patchI32(offsets + 4 * i, static_cast<int64_t>(out.size() - block));
+        out.s16(p.font);
+        out.u16(p.flags);
+        out.color(p.colour);
+        out.string(p.text);
+    }
+}
+
+void writeDisplay(ByteWriter& out, const CounterDisplayDesc& d) {
+    out.zeros(4);
+    out.i32(d.width);
+    out.i32(d.height);
+    out.u16(d.player);
+    out.u16(d.displayType);
+    out.u16(d.displayFlags);
+    out.u16(d.font);
+    if (d.displayType == 1 || d.displayType == 4) {
+        out.u16(static_cast<int>(d.images.size()));
+        for (int image : d.images)
+            out.u16(image);
+    } else if (d.displayType >= 2 && d.displayType <= 5) {
+        out.u16(d.borderSize);
+        out.color(d.borderColour);
+        out.u16(d.shape);
+        out.u16(d.fillType);
+        if (d.shape == 1) {
+            out.u16(d.lineFlags);
+        } else if (d.fillType == 1 || d.fillType == 2) {
+            out.color(d.colour1);
+            if (d.fillType == 2) {
+                out.color(d.colour2);
+                out.i32(d.gradientFlags);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::vector<uint8_t> objectCommonRecord(const ObjectCommonDesc& desc, bool unicode) {
@@ -120,6 +167,23 @@ std::vector<uint8_t> objectCommonRecord(const ObjectCommonDesc& desc, bool unico
         out.i32(desc.extension->id);
         out.i32(desc.extension->privateValue);
         out.raw(desc.extension->data);
+    }
+    if (desc.counter) {
+        out.patchU16(10, offset16(out.size()));
+        out.zeros(2);
+        out.i32(desc.counter->initial);
+        out.i32(desc.counter->minimum);
+        out.i32(desc.counter->maximum);
+    }
+    if (desc.texts && desc.display)
+        throw std::invalid_argument("object record: one block of its own, a text block or a display block");
+    if (desc.texts) {
+        out.patchU16(12, offset16(out.size()));
+        writeTexts(out, *desc.texts);
+    }
+    if (desc.display) {
+        out.patchU16(12, offset16(out.size()));
+        writeDisplay(out, *desc.display);
     }
     if (desc.fadeIn) {
         out.patchI32(54, static_cast<int64_t>(out.size()));

@@ -50,6 +50,49 @@ struct ExtensionBlockDesc {
     std::vector<uint8_t> data;
 };
 
+// The value block of a counter.
+struct CounterValueDesc {
+    int32_t initial = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+};
+
+// One paragraph of a text block.
+struct ParagraphDesc {
+    int font = -1; // -1 the default font
+    int flags = 0; // alignment bits 1 centre, 2 right, 4 vertical centre, 8 bottom
+    uint32_t colour = 0; // 0xRRGGBB
+    std::u16string text;
+};
+
+// The block of text and question definitions.
+struct TextBlockDesc {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<ParagraphDesc> paragraphs;
+};
+
+// The display block of scores, lives and counters. Display types 1 (digits)
+// and 4 (images) write their image list; 2, 3 (bars) and 5 (text) their
+// shape, fill and colours; the others nothing more.
+struct CounterDisplayDesc {
+    int32_t width = 0;
+    int32_t height = 0;
+    int player = 1;
+    int displayType = 0;
+    int displayFlags = 0;
+    int font = 0; // 16 bits
+    std::vector<int> images;
+    int borderSize = 0;
+    uint32_t borderColour = 0;
+    int shape = 2; // 1 line: only line flags follow
+    int fillType = 1; // 1 solid, 2 gradient, others no colours
+    int lineFlags = 0;
+    uint32_t colour1 = 0;
+    uint32_t colour2 = 0;
+    int32_t gradientFlags = 0; // 0 horizontal
+};
+
 struct ObjectCommonDesc {
     // OEFLAG_MOVEMENTS | OEFLAG_ANIMATIONS | OEFLAG_VALUES | OEFLAG_SPRITES.
     int32_t oeFlags = 16 | 32 | 256 | 512;
@@ -68,6 +111,11 @@ struct ObjectCommonDesc {
     std::optional<ExtensionBlockDesc> extension;
     std::optional<int32_t> fadeIn;
     std::optional<int32_t> fadeOut;
+    // The counter block (value and bounds).
+    std::optional<CounterValueDesc> counter;
+    // The kind's own block: a text block, or a display block.
+    std::optional<TextBlockDesc> texts;
+    std::optional<CounterDisplayDesc> display;
 };
 
 // The record in the data file's string mode. Throws std::invalid_argument
