@@ -2,10 +2,13 @@
 // the leftmost pixel of each byte in its most significant bit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 class CImage;
+class CRect;
+struct CPoint;
 
 class CMask {
 public:
@@ -14,14 +17,23 @@ public:
     static constexpr int GCMF_PLATFORM = 1;
     // Rows of a platform that count, from its topmost solid pixel down.
     static constexpr int HEIGHT_PLATFORM = 6;
+    // The bits of a byte from a pixel offset to its right end.
+    static constexpr std::array<uint8_t, 9> lMask{255, 127, 63, 31, 15, 7, 3, 1, 0};
+    // The given number of leftmost bits of a byte.
+    static constexpr std::array<uint8_t, 9> rMask{0, 128, 192, 224, 240, 248, 252, 254, 255};
 
     // The full mask (a bit for every pixel whose alpha is not 0) or, with
     // GCMF_PLATFORM, the platform mask: in each column only the solid
     // pixels of the HEIGHT_PLATFORM rows from its topmost solid pixel.
     void createMask(int flags, const CImage& image);
-    // The scaled and turned copy of a full mask. Not filled yet: the mask
-    // stays empty and the answer is false until the collision code needs it.
+    // The copy of a full mask scaled, then turned counter-clockwise by angle
+    // degrees about its hot spot. False, with an empty mask, when the turned
+    // box has no pixel.
     bool createRotatedMask(const CMask& source, int angle, double scaleX, double scaleY);
+    // The bounding box of rc (left and top 0) turned by angle degrees about
+    // the hot spot (about the top-left corner without one), corners cut to
+    // whole pixels; the hot spot moves to its place in the new box.
+    static void rotateRect(CRect& rc, CPoint* hotSpot, double angle);
 
     // The mask placed with its top-left corner at (left, top) has a solid
     // pixel at (x, y); false outside the mask.
