@@ -187,7 +187,7 @@ double percentile(std::vector<double> v, double p) {
 
 struct Result {
     int n;
-    double logicMedian, logic99, renderMedian, render99, tick99, rawMedian, startMs, endMs;
+    double loopMedian, logicMedian, logic99, renderMedian, render99, tick99, rawMedian, startMs, endMs;
 };
 
 Result runSwarm(int n, int ticks) {
@@ -206,10 +206,11 @@ Result runSwarm(int n, int ticks) {
     const double startMs = msSince(start);
 
     RawComposite raw;
-    std::vector<double> logic, render, tick, rawTimes;
+    std::vector<double> loop, logic, render, tick, rawTimes;
     for (int t = 0; t < ticks; ++t) {
         start = Clock::now();
         host.step();
+        const double loopMs = msSince(start);
         // Every object against the others and the walls, by its mask.
         if (CRun* run = app.run.get())
             for (int i = 0; i < run->rhMaxObjects; ++i)
@@ -218,6 +219,7 @@ Result runSwarm(int n, int ticks) {
                     run->objectAllCol_IXY(o, o->roc ? o->roc->rcImage : 0, 0, 1, 1, o->hoX, o->hoY, nullptr);
                 }
         const double l = msSince(start);
+        loop.push_back(loopMs);
         start = Clock::now();
         renderer.render(host.stage());
         const double r = msSince(start);
@@ -236,6 +238,7 @@ Result runSwarm(int n, int ticks) {
     host.step();
     const double endMs = msSince(start);
     return {n,
+            percentile(loop, 0.5),
             percentile(logic, 0.5),
             percentile(logic, 0.99),
             percentile(render, 0.5),
@@ -251,13 +254,15 @@ Result runSwarm(int n, int ticks) {
 int main(int argc, char** argv) {
     int ticks = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
     std::printf("swarm: %d ticks per size, 60 Hz budget 16.67 ms\n", ticks);
-    std::printf("%7s | %13s | %13s | %8s | %10s | %13s | %13s\n", "N", "logic med/p99", "render med/p99",
-                "tick p99", "render/raw", "start us/obj", "end us/obj");
+    std::printf("logic: the game loop, then every object's mask tests against the others and the walls\n");
+    std::printf("%7s | %9s | %15s | %15s | %8s | %10s | %12s | %10s\n", "N", "loop med", "logic med/p99",
+                "render med/p99", "tick p99", "render/raw", "start us/obj", "end us/obj");
     std::vector<Result> results;
     for (int n : {1000, 10000}) {
         Result r = runSwarm(n, ticks);
         results.push_back(r);
-        std::printf("%7d | %5.2f / %5.2f | %5.2f / %5.2f | %8.2f | %10.2f | %13.3f | %13.3f\n", n, r.logicMedian,
+        std::printf("%7d | %9.2f | %7.2f / %5.2f | %7.2f / %5.2f | %8.2f | %10.2f | %12.3f | %10.3f\n", n,
+                    r.loopMedian, r.logicMedian,
                     r.logic99, r.renderMedian, r.render99, r.tick99, r.renderMedian / r.rawMedian,
                     1000 * r.startMs / n, 1000 * r.endMs / n);
     }

@@ -28,6 +28,7 @@ const std::vector<DisplayObject*>& Container::compacted() const {
     if (holes_ == 0) return children_;
     std::erase(children_, nullptr);
     holes_ = 0;
+    holeTree_.clear();
     for (size_t i = 0; i < children_.size(); ++i)
         children_[i]->indexHint_ = i;
     return children_;
@@ -43,6 +44,7 @@ void Container::addChildAt(DisplayObject* child, int index) {
     for (const DisplayObject* p = this; p; p = p->parent_)
         if (p == child) return;
     child->removeFromParent();
+    compacted();
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
@@ -62,6 +64,9 @@ void Container::removeChild(DisplayObject* child) {
     } else {
         children_[i] = nullptr;
         ++holes_;
+        if (holeTree_.empty()) holeTree_.assign(children_.size() + 1, 0);
+        for (size_t k = i + 1; k < holeTree_.size(); k += k & (~k + 1))
+            ++holeTree_[k];
     }
     child->parent_ = nullptr;
 }
@@ -76,11 +81,19 @@ void Container::setChildIndex(DisplayObject* child, int index) {
     child->indexHint_ = static_cast<size_t>(index);
 }
 
+size_t Container::holesBefore(size_t position) const {
+    size_t n = 0;
+    for (size_t k = std::min(position, holeTree_.size() - 1); k > 0; k -= k & (~k + 1))
+        n += holeTree_[k];
+    return n;
+}
+
 int Container::getChildIndex(const DisplayObject* child) const {
     if (!child || child->parent_ != this) return -1;
+    const size_t hint = child->indexHint_;
+    if (hint < children_.size() && children_[hint] == child)
+        return static_cast<int>(hint - (holes_ == 0 ? 0 : holesBefore(hint)));
     const std::vector<DisplayObject*>& list = compacted();
-    if (child->indexHint_ < list.size() && list[child->indexHint_] == child)
-        return static_cast<int>(child->indexHint_);
     auto it = std::find(list.begin(), list.end(), child);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }

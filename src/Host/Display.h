@@ -84,17 +84,20 @@ public:
     void setChildIndex(DisplayObject* child, int index);
     // -1 when not a child of this container.
     int getChildIndex(const DisplayObject* child) const;
-    int numChildren() const { return static_cast<int>(compacted().size()); }
+    int numChildren() const { return static_cast<int>(children_.size() - holes_); }
     DisplayObject* childAt(int index) const;
     const std::vector<DisplayObject*>& children() const { return compacted(); }
 
 private:
-    // Removal leaves a hole that the next read closes, so tearing down a
-    // plane of n items costs O(n), not O(n^2).
+    // Removal leaves a hole that the next read of the list closes, so
+    // tearing down a plane of n items costs O(n log n), not O(n^2); until
+    // then a Fenwick tree over the holes answers a child's index.
     const std::vector<DisplayObject*>& compacted() const;
+    size_t holesBefore(size_t position) const;
 
     mutable std::vector<DisplayObject*> children_;
     mutable size_t holes_ = 0;
+    mutable std::vector<uint32_t> holeTree_;
 };
 
 }  // namespace host

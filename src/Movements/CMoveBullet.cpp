@@ -12,6 +12,7 @@ void CMoveBullet::init(CObject* object, CMoveDef* /*def*/) {
         object->ros->rsFlags &= ~CRSpr::RSFLAG_VISIBLE;
         object->ros->obHide();
     }
+    if (!MBul_Wait && object->hoAdRunHeader) ++object->hoAdRunHeader->rhWaitingShots;
     MBul_Wait = true;
     object->hoCalculX = 0;
     object->hoCalculY = 0;
@@ -35,7 +36,7 @@ void CMoveBullet::startBullet() {
         hoPtr->ros->obShow();
     }
     // No physics world is ever started, so the shot gets no body.
-    MBul_Wait = false;
+    stopWaiting();
     MBul_ShootObject.clear();
 }
 
@@ -64,7 +65,13 @@ void CMoveBullet::move() {
 }
 
 void CMoveBullet::kill() {
-    // Nothing held: a shot has a physics body only in a physics world.
+    // Nothing else held: a shot has a physics body only in a physics world.
+    stopWaiting();
+}
+
+void CMoveBullet::stopWaiting() {
+    if (MBul_Wait && hoPtr && hoPtr->hoAdRunHeader) --hoPtr->hoAdRunHeader->rhWaitingShots;
+    MBul_Wait = false;
 }
 
 void CMoveBullet::setXPosition(int x) {

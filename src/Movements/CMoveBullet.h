@@ -24,4 +24,8 @@ public:
     bool MBul_Wait = false;
     // The shooter while the shot waits; empty once it has started.
     ObjectRef MBul_ShootObject;
+
+private:
+    // Leaves the waiting state, keeping the run's count of waiting shots.
+    void stopWaiting();
 };

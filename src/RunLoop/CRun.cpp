@@ -71,6 +71,7 @@ void CRun::allocRunHeader() {
     // floor, so no slot lookup can fall outside the list.
     const int maxObjects = std::max(rhFrame->maxObjects, CEventProgram::MIN_OBJECTS);
     rhObjectList.assign(static_cast<size_t>(maxObjects), nullptr);
+    rhFreeSlotHint = 0;
     rhEvtProg = rhFrame->evtProg.get();
 
     rhMaxOI = 0;

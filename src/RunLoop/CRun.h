@@ -257,6 +257,10 @@ public:
     // the objects.
     std::vector<CObject*> rhObjectList;
     int rhMaxObjects = 0;
+    // No free slot lies below it (a lower bound kept by creation and kill).
+    int rhFreeSlotHint = 0;
+    // Shots still waiting for their shooter.
+    int rhWaitingShots = 0;
     int rhNObjects = 0;
     std::vector<std::unique_ptr<CObjInfo>> rhOiList;
     int rhMaxOI = 0;

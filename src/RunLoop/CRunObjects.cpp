@@ -1,6 +1,7 @@
 // Object creation and destruction of the run header: the frame's start
 // objects, the build order of an object, the instance chains, the deferred
 // destruction and the kill of every object at frame end.
+#include <algorithm>
 #include <cstdint>
 
 #include "Animations/CAnim.h"
@@ -96,13 +97,16 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     std::unique_ptr<CObject> made = makeObject(def->oiType);
     if (!made) return -1;
     if (slot < 0) {
-        for (int s = 0; s < rhMaxObjects; ++s) {
+        // The lowest free slot; every slot below the hint is taken, so a
+        // frame of n objects starts in O(n), not O(n^2).
+        for (int s = std::max(0, rhFreeSlotHint); s < rhMaxObjects; ++s) {
             if (rhObjectList[static_cast<size_t>(s)] == nullptr) {
                 slot = s;
                 break;
             }
         }
         if (slot < 0) return -1;
+        rhFreeSlotHint = slot + 1;
     } else if (slot >= rhMaxObjects || rhObjectList[static_cast<size_t>(slot)] != nullptr) {
         return -1;
     }
@@ -223,6 +227,7 @@ void CRun::f_KillObject(int slot, bool fast) {
     if (static_cast<size_t>(slot) < ownedObjects.size() &&
         ownedObjects[static_cast<size_t>(slot)].get() == object)
         owned = std::move(ownedObjects[static_cast<size_t>(slot)]);
+    rhFreeSlotHint = std::min(rhFreeSlotHint, slot);
     if (fast && object->hoCreationId == 0) {
         rhObjectList[static_cast<size_t>(slot)] = nullptr;
         --rhNObjects;
@@ -242,6 +247,8 @@ void CRun::f_KillObject(int slot, bool fast) {
 }
 
 void CRun::killShootPtr(CObject* shooter) {
+    // Most frames have no shot at all: no walk over every object per kill.
+    if (rhWaitingShots <= 0) return;
     int remaining = rhNObjects;
     for (size_t slot = 0; slot < rhObjectList.size() && remaining > 0; ++slot) {
         CObject* o = rhObjectList[slot];

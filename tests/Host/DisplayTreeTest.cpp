@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,49 @@ TEST_F(Tree, RemoveChild) {
     b.removeFromParent();
     EXPECT_EQ(root.numChildren(), 0);
     b.removeFromParent();
+}
+
+// Removals, inserts, moves and index reads in a seeded random order agree
+// with a plain list at every step (removal holes are closed lazily).
+TEST(TreeModel, IndicesFollowAPlainList) {
+    Container root;
+    std::vector<std::unique_ptr<Shape>> pool;
+    for (int i = 0; i < 40; ++i)
+        pool.push_back(std::make_unique<Shape>());
+    std::vector<DisplayObject*> model;
+    uint32_t seed = 7;
+    auto draw = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        DisplayObject* node = pool[draw(uint32_t(pool.size()))].get();
+        auto at = std::find(model.begin(), model.end(), node);
+        switch (draw(4)) {
+        case 0: { // insert (or move) at an index
+            const int index = int(draw(uint32_t(model.size() + 2)));
+            if (at != model.end()) model.erase(at);
+            const auto where = std::min<size_t>(size_t(index), model.size());
+            model.insert(model.begin() + long(where), node);
+            root.addChildAt(node, index);
+            break;
+        }
+        case 1:
+        case 2: // removal, the most common change
+            if (at != model.end()) model.erase(at);
+            root.removeChild(node);
+            break;
+        default: { // a read by index
+            const int expected = at == model.end() ? -1 : int(at - model.begin());
+            ASSERT_EQ(root.getChildIndex(node), expected) << "step " << step;
+            break;
+        }
+        }
+        ASSERT_EQ(root.numChildren(), int(model.size())) << "step " << step;
+        if (step % 7 == 0) {
+            ASSERT_EQ(kids(root), model) << "step " << step;
+        }
+    }
 }
 
 TEST_F(Tree, DestroyedChildLeavesItsParent) {
