@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../Events/RunFixture.h"
+#include "Application/CRunFrame.h"
 #include "Movements/CMove.h"
 #include "Movements/CMoveDef.h"
 #include "Movements/CRMvt.h"
@@ -23,7 +24,9 @@ constexpr int FIRE1 = 16;
 constexpr int FIRE2 = 32;
 
 struct Kinds : runtest::World {
-    Kinds() {
+    Kinds() : frame(app.app.get()) {
+        // A frame without layers: no backdrop or ladder anywhere.
+        run.rhFrame = &frame;
         oil = definition(10, runtest::OBJ_SPR);
         run.rh2InputMask.fill(255);
         run.rhNPlayers = 1;
@@ -65,6 +68,7 @@ struct Kinds : runtest::World {
     }
     void controls(int bits) { run.rhPlayer[0] = bits; }
 
+    CRunFrame frame;
     int oil = 0;
     int creations = 0;
 };
