@@ -54,9 +54,10 @@ constexpr int CODE_LONG = (0 << 16) | 0xFFFF;
 constexpr int CODE_DOUBLE = (23 << 16) | 0xFFFF;
 constexpr int PARAM_VALUE_BY_EXPRESSION = 53;
 
-// A token that combines two operands: codes from 1 to 0x13FFFF.
+// A token that combines two operands: codes from 1 to 0x13FFFF. A token
+// without a class (null) may be one.
 bool isOperator(const CExp* token) {
-    return token != nullptr && token->code > 0 && token->code < 0x140000;
+    return token == nullptr || (token->code > 0 && token->code < 0x140000);
 }
 
 // Alterable values: the constant's kind picks the class; a value number
