@@ -8,6 +8,7 @@
 #include "Application/CRunFrame.h"
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
@@ -219,9 +220,9 @@ bool CRAni::animIn(int step) {
                 refreshImage(rc.rcImage);
             }
             run.rhEvtProg->rhCurParam0 = raAnimOn;
-            const int code = static_cast<int>((static_cast<uint32_t>(EVENT_ANIMATIONFINISHED) << 16) |
-                                              (static_cast<uint32_t>(hoPtr->hoType) & 0xFFFF));
-            return run.rhEvtProg->handle_Event(hoPtr, code);
+            // A limited animation has played its last repeat.
+            return run.rhEvtProg->handle_Event(hoPtr,
+                                               codes::code(codes::EVENT_ANIMATIONFINISHED, hoPtr->hoType));
         }
         raAnimCounter = static_cast<int>(std::max<int64_t>(counter, INT32_MIN));
     }

@@ -11,9 +11,6 @@ class CObject;
 
 class CRAni {
 public:
-    // The object's event when a limited animation has played its last
-    // repeat.
-    static constexpr int EVENT_ANIMATIONFINISHED = -2;
     // Every id but APPEAR and DISAPPEAR, ended by -1.
     static constexpr int anim_Defined[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1};
 

@@ -1,6 +1,7 @@
 #include "Application/CSysEventWheel.h"
 
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "RunLoop/CRun.h"
 
 void CSysEventWheel::execute(CRun* run) {
@@ -8,5 +9,5 @@ void CSysEventWheel::execute(CRun* run) {
     // The wheel conditions hold while this stamp equals the loop's count.
     run->rhWheelCount = run->rh4EventCount;
     if (run->rhEvtProg != nullptr)
-        run->rhEvtProg->handle_GlobalEvents(delta < 0 ? EVENT_WHEELDOWN : EVENT_WHEELUP);
+        run->rhEvtProg->handle_GlobalEvents(delta < 0 ? codes::EVENT_WHEELDOWN : codes::EVENT_WHEELUP);
 }

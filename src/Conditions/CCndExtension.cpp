@@ -1,9 +1,10 @@
 #include "Conditions/CCndExtension.h"
 
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 
 int CCndExtension::extensionNumber() const {
-    return -(evtCode >> 16) - CEventProgram::EVENTS_EXTBASE - 1;
+    return -codes::number(evtCode) - CEventProgram::EVENTS_EXTBASE - 1;
 }
 
 bool CCndExtension::eva1(CRun* rhPtr, CObject* object) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Banks/IEnum.h"
+#include "Events/EventCodes.h"
 #include "OI/COI.h"
 #include "Params/PARAM_SAMPLE.h"
 #include "RunLoop/CRun.h"
@@ -108,8 +109,7 @@ void CEventProgram::enumSounds(IEnum& soundBank) const {
 void CEventProgram::HandleKeyRepeat() {
     if (rhPtr == nullptr) return;
     // Condition -1 of the keyboard: repeat while a key is pressed.
-    constexpr int keyRepeat =
-        static_cast<int>((static_cast<uint32_t>(-1) << 16) | (COI::OBJ_KEYBOARD & 0xFFFF));
+    constexpr int keyRepeat = codes::CODE_KEYREPEAT;
     for (const auto& line : events) {
         if (!line) continue;
         const int nCond = std::min(line->evgNCond, static_cast<int>(line->evgEvents.size()));

@@ -51,9 +51,6 @@ public:
     // line, in line order, to the sound bank.
     void enumSounds(IEnum& soundBank) const;
 
-    // Event codes: (number << 16) | (kind & 0xFFFF).
-    static int EVTTYPE(int code) { return static_cast<int16_t>(code & 0xFFFF); }
-    static int EVTNUM(int code) { return code >> 16; }
     static int getEventCode(int code) { return static_cast<int>(static_cast<uint32_t>(code) & 0xFFFF0000u); }
     static int evg_FindAction(const CEventGroup& line, int n) { return line.evgNCond + n; }
 

@@ -6,7 +6,7 @@
 #include "Application/CRunApp.h"
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
-#include "Events/CodeTable.h"
+#include "Events/EventCodes.h"
 #include "Expressions/EXP_STRING.h"
 #include "Extensions/CExtLoader.h"
 #include "OI/COI.h"
@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int CODE_OR_FILTERED = codetable::code(-24, COI::OBJ_SYSTEM);
-constexpr int CODE_OR_LOGICAL = codetable::code(-25, COI::OBJ_SYSTEM);
-constexpr int CODE_ONLOOP = codetable::code(-16, COI::OBJ_SYSTEM);
-constexpr int CODE_STRING = codetable::code(3, COI::OBJ_SYSTEM);
+using codes::CODE_ONLOOP;
+using codes::CODE_OR_FILTERED;
+using codes::CODE_OR_LOGICAL;
+using codes::CODE_STRING;
 constexpr int ALWAYS_LIST = -1;
 
 bool isOr(int code) {
@@ -122,8 +122,8 @@ void CEventProgram::buildDispatch(const std::vector<CPosStartLoop>& startLoops) 
     // Numbers outside their block's slots register nowhere.
     auto registrations = [&](const CEvent& cnd, auto&& reg) {
         if ((cnd.evtFlags & CEvent::EVFLAGS_ALWAYS) != 0) reg(ALWAYS_LIST);
-        const int kind = EVTTYPE(cnd.evtCode);
-        const int n = -EVTNUM(cnd.evtCode);
+        const int kind = codes::kind(cnd.evtCode);
+        const int n = -codes::number(cnd.evtCode);
         if (n < 1) return;
         if (kind < 0) {
             if (kind < COI::OBJ_PLAYER) return;

@@ -6,6 +6,7 @@
 #include "Banks/CImage.h"
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
@@ -14,14 +15,10 @@
 
 namespace {
 
-constexpr int keyboardEvent(int number) {
-    return static_cast<int>((static_cast<uint32_t>(number) << 16) | (COI::OBJ_KEYBOARD & 0xFFFF));
-}
-
-constexpr int EVENT_CLICK = keyboardEvent(-5);
-constexpr int EVENT_CLICK2 = keyboardEvent(-6);
-constexpr int EVENT_CLICKOBJECT = keyboardEvent(-7);
-constexpr int EVENT_ANYKEY = keyboardEvent(-9);
+using codes::EVENT_ANYKEY;
+using codes::EVENT_CLICK;
+using codes::EVENT_CLICK2;
+using codes::EVENT_CLICKOBJECT;
 
 // The pointer of the last game loop is over the object: in its box, and for
 // an active object without the box flag on a solid pixel of its mask.

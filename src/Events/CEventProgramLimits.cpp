@@ -7,7 +7,7 @@
 #include "Application/CRunFrame.h"
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
-#include "Events/CodeTable.h"
+#include "Events/EventCodes.h"
 #include "OI/COI.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
@@ -18,8 +18,7 @@
 namespace {
 
 constexpr int LIMIT_PAIR = 0x8000; // a colBuffer value that carries limit flags
-constexpr int CODE_MOUSEONOBJECT = codetable::code(-4, COI::OBJ_KEYBOARD);
-constexpr int CODE_CLICKONOBJECT = codetable::code(-7, COI::OBJ_KEYBOARD);
+using codes::CODE_MOUSEONOBJECT;
 
 const PARAM_OBJECT* objectParam(const CEvent& e, size_t index) {
     return index < e.evtParams.size() ? dynamic_cast<const PARAM_OBJECT*>(e.evtParams[index].get()) : nullptr;
@@ -92,9 +91,9 @@ void CEventProgram::make_ColList1(CEventGroup& line, int h) {
     const int nCond = std::min(line.evgNCond, static_cast<int>(line.evgEvents.size()));
     for (int c = 0; c < nCond; ++c) {
         const CEvent* cnd = line.evgEvents[static_cast<size_t>(c)].get();
-        if (cnd == nullptr || EVTTYPE(cnd->evtCode) < COI::OBJ_SPR) continue;
+        if (cnd == nullptr || codes::kind(cnd->evtCode) < COI::OBJ_SPR) continue;
         int value = LIMIT_PAIR + CObjInfo::OILIMITFLAGS_BACKDROPS;
-        switch (EVTNUM(cnd->evtCode)) {
+        switch (codes::number(cnd->evtCode)) {
         case -14: {
             // The objects that h collides with in this line stop it.
             const PARAM_OBJECT* other = objectParam(*cnd, 0);
@@ -125,8 +124,8 @@ void CEventProgram::flagPass(CEventGroup& line) {
     for (size_t e = 0; e < line.evgEvents.size(); ++e) {
         const CEvent* evt = line.evgEvents[e].get();
         if (evt == nullptr) continue;
-        const int kind = EVTTYPE(evt->evtCode);
-        const int number = EVTNUM(evt->evtCode);
+        const int kind = codes::kind(evt->evtCode);
+        const int number = codes::number(evt->evtCode);
         const bool isAction = static_cast<int>(e) >= line.evgNCond;
 
         if (kind < COI::OBJ_SPR) {
@@ -134,7 +133,7 @@ void CEventProgram::flagPass(CEventGroup& line) {
             if (evt->evtCode == CODE_MOUSEONOBJECT) {
                 if (const PARAM_OBJECT* p = objectParam(*evt, 0))
                     addLimitFlags(p->oiList, CObjInfo::OILIMITFLAGS_QUICKCOL);
-            } else if (evt->evtCode == CODE_CLICKONOBJECT) {
+            } else if (evt->evtCode == codes::EVENT_CLICKOBJECT) {
                 if (const PARAM_OBJECT* p = objectParam(*evt, 1))
                     addLimitFlags(p->oiList, CObjInfo::OILIMITFLAGS_QUICKCOL);
             }
@@ -191,7 +190,7 @@ void CEventProgram::buildWrapAndLimits(CObjInfo& info) {
     // Wrap: the leave-play-area lines of the definition that wrap an object
     // of its own kind.
     int wrap = 0;
-    const int wrapAction = codetable::code(8, info.oilType);
+    const int wrapAction = codes::code(codes::ACT_WRAP, info.oilType);
     if (const int list =
             12 <= blockSlots(info.oilType) ? listPointers[static_cast<size_t>(info.oilEvents + 12)] : 0) {
         for (int i = list; eventPointersGroup[static_cast<size_t>(i)] != nullptr; ++i) {

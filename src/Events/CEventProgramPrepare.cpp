@@ -8,7 +8,7 @@
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
 #include "Events/CGroupFind.h"
-#include "Events/CodeTable.h"
+#include "Events/EventCodes.h"
 #include "Expressions/CExpOi.h"
 #include "Expressions/EXP_STRING.h"
 #include "Frame/CLO.h"
@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr int CODE_GROUP = codetable::code(-10, COI::OBJ_SYSTEM);
-constexpr int CODE_ENDGROUP = codetable::code(-11, COI::OBJ_SYSTEM);
-constexpr int CODE_STARTLOOP = codetable::code(14, COI::OBJ_SYSTEM);
-constexpr int CODE_STRING = codetable::code(3, COI::OBJ_SYSTEM);
+using codes::CODE_ENDGROUP;
+using codes::CODE_GROUP;
+using codes::CODE_STARTLOOP;
+using codes::CODE_STRING;
 
 int firstCode(const CEventGroup& line) {
     if (line.evgNCond <= 0 || line.evgEvents.empty() || !line.evgEvents[0]) return 0;
@@ -260,7 +260,7 @@ void CEventProgram::resolveReferences(CEventGroup& line, std::vector<CPosStartLo
         CEvent* evt = line.evgEvents[e].get();
         if (evt == nullptr) continue;
         evt->evtFlags &= ~CEvent::EVFLAGS_BADOBJECT;
-        const int kind = EVTTYPE(evt->evtCode);
+        const int kind = codes::kind(evt->evtCode);
         if (kind >= 0) evt->evtOiList = get_OiListOffset(evt->evtOi, kind);
 
         if (static_cast<int>(e) >= line.evgNCond && evt->evtCode == CODE_STARTLOOP &&
@@ -310,7 +310,7 @@ void CEventProgram::resolveReferences(CEventGroup& line, std::vector<CPosStartLo
                     for (const auto& token : exp->tokens) {
                         auto* objectToken = dynamic_cast<CExpOi*>(token.get());
                         if (objectToken == nullptr) continue;
-                        const int tokenKind = EVTTYPE(objectToken->code);
+                        const int tokenKind = codes::kind(objectToken->code);
                         if (tokenKind > 0) objectToken->oiList = get_OiListOffset(objectToken->oi, tokenKind);
                     }
                 }

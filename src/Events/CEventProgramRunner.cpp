@@ -8,15 +8,15 @@
 #include "Actions/CAct.h"
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
-#include "Events/CodeTable.h"
+#include "Events/EventCodes.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 
 namespace {
 
-constexpr int CODE_OR_FILTERED = codetable::code(-24, COI::OBJ_SYSTEM);
-constexpr int CODE_OR_LOGICAL = codetable::code(-25, COI::OBJ_SYSTEM);
+using codes::CODE_OR_FILTERED;
+using codes::CODE_OR_LOGICAL;
 
 int32_t wrapped(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
@@ -57,7 +57,7 @@ int CEventProgram::listOfObjectEvent(const CObject* object, int n) const {
 bool CEventProgram::handle_Event(CObject* object, int code) {
     rhCurCode = code;
     // The object's own block decides; the kind half is not used.
-    const int list = listOfObjectEvent(object, -(code >> 16));
+    const int list = listOfObjectEvent(object, -codes::number(code));
     if (list == 0) return false;
     computeEventList(list, object);
     return true;
@@ -66,7 +66,7 @@ bool CEventProgram::handle_Event(CObject* object, int code) {
 void CEventProgram::handle_GlobalEvents(int code) {
     int t = code & 0xFFFF;
     if ((t & 0x8000) != 0) t = 65536 - t;
-    if (const int list = listOfSystemEvent(-t, -(code >> 16))) computeEventList(list, nullptr);
+    if (const int list = listOfSystemEvent(-t, -codes::number(code))) computeEventList(list, nullptr);
 }
 
 void CEventProgram::computeEventList(int list, CObject* object) {
@@ -213,7 +213,7 @@ void CEventProgram::call_Stops(CObject* object) {
         for (size_t a = static_cast<size_t>(conditionCount(*line)); a < line->evgEvents.size(); ++a) {
             CAct* act = actionAt(*line, a);
             if (act == nullptr) continue;
-            const int number = EVTNUM(act->evtCode);
+            const int number = codes::number(act->evtCode);
             if (number != 4 && number != 9) continue;
             bool mine = act->evtOi == object->hoOi;
             if (!mine) {

@@ -8,25 +8,17 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace codetable {
+#include "Events/EventCodes.h"
 
-// (number << 16) | (kind & 0xFFFF), the layout of every event code.
-constexpr int32_t code(int number, int kind) {
-    return static_cast<int32_t>((static_cast<uint32_t>(number) << 16) |
-                                (static_cast<uint32_t>(kind) & 0xFFFF));
-}
-// The number half, sign kept.
-constexpr int number(int32_t code) {
-    return code >> 16;
-}
+namespace codetable {
 
 template <class Maker> class CodeTable {
 public:
     // Stage 1, numbers from to to (either order), inclusive.
     void full(int kind, int from, int to, Maker make) {
         for (int n = from; n != to; n += from < to ? 1 : -1)
-            full_[code(n, kind)] = make;
-        full_[code(to, kind)] = make;
+            full_[codes::code(n, kind)] = make;
+        full_[codes::code(to, kind)] = make;
     }
     void full(int kind, int number, Maker make) { full(kind, number, number, make); }
 
@@ -42,7 +34,7 @@ public:
     // The maker for a code; null when the code is missing.
     Maker find(int32_t c) const {
         if (auto it = full_.find(c); it != full_.end()) return it->second;
-        if (auto it = number_.find(number(c)); it != number_.end()) return it->second;
+        if (auto it = number_.find(codes::number(c)); it != number_.end()) return it->second;
         return otherwise_;
     }
 

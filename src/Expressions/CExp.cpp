@@ -30,7 +30,7 @@ template <class T> std::unique_ptr<CExp> make() {
     return std::make_unique<T>();
 }
 
-constexpr int OBJ_OPERATORS = 0;
+using codes::OBJ_OPERATORS;
 
 const codetable::CodeTable<Maker>& tokenTable() {
     static const auto table = [] {

@@ -1,10 +1,11 @@
 #include "Expressions/CExpExtension.h"
 
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "RunLoop/CRun.h"
 
 int CExpExtension::extensionNumber() const {
-    return (code >> 16) - CEventProgram::EVENTS_EXTBASE;
+    return codes::number(code) - CEventProgram::EVENTS_EXTBASE;
 }
 
 void CExpExtension::evaluate(CRun* rhPtr) {

@@ -4,22 +4,13 @@
 
 #include <cstddef>
 
+#include "Events/EventCodes.h"
+
 class CFile;
 
-class CMoveDef {
+// The types (MVTYPE_*) come from the codes header.
+class CMoveDef : public codes::MovementTypes {
 public:
-    static constexpr int MVTYPE_STATIC = 0;
-    static constexpr int MVTYPE_MOUSE = 1;
-    static constexpr int MVTYPE_RACE = 2;
-    static constexpr int MVTYPE_GENERIC = 3;
-    static constexpr int MVTYPE_BALL = 4;
-    static constexpr int MVTYPE_TAPED = 5;
-    static constexpr int MVTYPE_PLATFORM = 9;
-    static constexpr int MVTYPE_DISAPPEAR = 11;
-    static constexpr int MVTYPE_APPEAR = 12;
-    static constexpr int MVTYPE_BULLET = 13;
-    static constexpr int MVTYPE_EXT = 14;
-
     virtual ~CMoveDef() = default;
 
     void setData(int type, int control, int moveAtStart, int dirAtStart, int opt);

@@ -7,15 +7,16 @@
 #include "Application/CRunFrame.h"
 #include "Application/CSysEvent.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "Extensions/CRunExtension.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
 #include "Host/Host.h"
-#include "OI/COI.h"
-#include "OI/COIList.h"
 #include "Movements/CMoveDef.h"
 #include "Movements/CMoveDefList.h"
+#include "OI/COI.h"
+#include "OI/COIList.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 
@@ -285,7 +286,7 @@ int CRun::doRunLoop() {
         return 0;
     case LOOPEXIT_QUIT:
     case LOOPEXIT_ENDGAME:
-        rhEvtProg->handle_GlobalEvents(EVENT_ENDOFAPPLICATION);
+        rhEvtProg->handle_GlobalEvents(codes::EVENT_ENDOFAPPLICATION);
         return quit;
     default:
         return quit;
@@ -359,7 +360,7 @@ int CRun::f_GameLoop() {
     case LOOPEXIT_GOTOLEVEL:
     case LOOPEXIT_QUIT:
     case LOOPEXIT_NEWGAME:
-        rhEvtProg->handle_GlobalEvents(EVENT_ENDOFFRAME);
+        rhEvtProg->handle_GlobalEvents(codes::EVENT_ENDOFFRAME);
         break;
     default:
         break;
@@ -412,7 +413,7 @@ void CRun::resume() {
     rhApp->flushKeyboard();
     rhTimerOld += hostClock() - rh2PauseTimer;
     rh4PauseKey = 0;
-    rhEvtProg->handle_GlobalEvents(EVENT_ENDOFPAUSE);
+    rhEvtProg->handle_GlobalEvents(codes::EVENT_ENDOFPAUSE);
 }
 
 // ---------------------------------------------------------------------------

@@ -68,12 +68,6 @@ public:
     static constexpr int MAX_INTERMEDIATERESULTS = 128;
     static constexpr int MAX_PLAYERS = 4;
 
-    // Event codes (number << 16) | 0xFFFD of the frame and application,
-    // kind OBJ_GAME (-3).
-    static constexpr int EVENT_ENDOFFRAME = (-2 << 16) | 0xFFFD;
-    static constexpr int EVENT_ENDOFAPPLICATION = (-4 << 16) | 0xFFFD;
-    static constexpr int EVENT_ENDOFPAUSE = (-8 << 16) | 0xFFFD;
-
     CRun(CRunApp* app, CRunFrame* frame);
     ~CRun();
     CRun(const CRun&) = delete;
@@ -144,7 +138,6 @@ public:
     // Player input, pointer and focus (CRunInput.cpp). The input step of
     // the game loop turns the keys and the mouse into rhPlayer and raises
     // the player events.
-    static constexpr int EVENT_PLAYERINPUT = static_cast<int>((static_cast<unsigned>(-4) << 16) | 0xFFF9u);
     void f_PlayerInput();
     void joyTest();
     void getMouseCoords();
@@ -194,8 +187,6 @@ public:
     // The score or lives objects of player (0 to 3) show value; every
     // object of the kind is redrawn.
     void update_PlayerObjects(int player, int kind, int value);
-    // Event code of a definition's last object being destroyed.
-    static constexpr int EVENT_DESTROYED = -33;
     // Chain values with bit 31 set end an instance chain.
     static constexpr int CHAIN_END = static_cast<int>(0x80000000u);
     // The object in each occupied slot of rhObjectList.

@@ -11,6 +11,7 @@
 #include "Banks/CImage.h"
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "Frame/CLayer.h"
 #include "Movements/CMovePlatform.h"
 #include "OI/COI.h"
@@ -21,15 +22,11 @@
 
 namespace {
 
-constexpr int EVENT_ENTERPLAYAREA = -11;
-constexpr int EVENT_LEAVEPLAYAREA = -12;
-constexpr int EVENT_COLBACKDROP = -13;
-constexpr int EVENT_COLOBJECT = -14;
-constexpr int MVTYPE_PLATFORM = 9;
-
-int eventCode(int number, int kind) {
-    return static_cast<int>((static_cast<uint32_t>(number) << 16) | (static_cast<uint32_t>(kind) & 0xFFFFu));
-}
+using codes::code;
+using codes::EVENT_COLBACKDROP;
+using codes::EVENT_COLOBJECT;
+using codes::EVENT_ENTERPLAYAREA;
+using codes::EVENT_LEAVEPLAYAREA;
 
 int add32(int64_t v) {
     if (v > INT32_MAX) return INT32_MAX;
@@ -125,7 +122,7 @@ bool CRun::newHandle_Collisions(CObject* obj) {
             const Box b = boxAt(*obj, obj->hoX, obj->hoY);
             if (quadran_In(b.left, b.top, b.right, b.bottom) == 0) {
                 prog->rhCurParam0 = oldIn;
-                prog->handle_Event(obj, eventCode(EVENT_ENTERPLAYAREA, obj->hoType));
+                prog->handle_Event(obj, code(EVENT_ENTERPLAYAREA, obj->hoType));
             }
         }
 
@@ -147,19 +144,19 @@ bool CRun::newHandle_Collisions(CObject* obj) {
         const int crossed = quadran_Out(after.left, after.top, after.right, after.bottom) & ~oldOut;
         if (crossed != 0) {
             prog->rhCurParam0 = crossed;
-            prog->handle_Event(obj, eventCode(EVENT_LEAVEPLAYAREA, obj->hoType));
+            prog->handle_Event(obj, code(EVENT_LEAVEPLAYAREA, obj->hoType));
         }
     }
 
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_QUICKBACK) != 0 && obj->roc) {
-        if (obj->roc->rcMovementType == MVTYPE_PLATFORM) {
+        if (obj->roc->rcMovementType == codes::MovementTypes::MVTYPE_PLATFORM) {
             // The platform movement tests the backdrops itself.
             if (obj->rom)
                 if (auto* platform = dynamic_cast<CMovePlatform*>(obj->rom->rmMovement.get()))
                     platform->mpHandle_Background();
         } else if (colMask_TestObject_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
                                           obj->roc->rcScaleY, obj->hoX, obj->hoY, 0, CM_TEST_PLATFORM)) {
-            prog->handle_Event(obj, eventCode(EVENT_COLBACKDROP, obj->hoType));
+            prog->handle_Event(obj, code(EVENT_COLBACKDROP, obj->hoType));
         }
     }
 
@@ -175,7 +172,7 @@ bool CRun::newHandle_Collisions(CObject* obj) {
                 if (first->hoType > second->hoType) std::swap(first, second);
                 prog->rhCurParam0 = second->hoOi;
                 prog->rh1stObjectNumber = second->hoNumber;
-                prog->handle_Event(first, eventCode(EVENT_COLOBJECT, first->hoType));
+                prog->handle_Event(first, code(EVENT_COLOBJECT, first->hoType));
             }
         }
     }

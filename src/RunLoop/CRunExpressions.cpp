@@ -3,6 +3,7 @@
 // operators, and the comparisons by comparison code.
 #include <cstdlib>
 
+#include "Events/EventCodes.h"
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_STRING.h"
 #include "Movements/CMove.h"
@@ -11,11 +12,8 @@
 
 namespace {
 
-// An operator has a code above 0 and below 20 << 16: kind 0, numbers 1 to 19.
-constexpr int OPERATOR_CODES_END = 20 << 16;
-
 bool isOperator(const CExp* token) {
-    return token != nullptr && token->code > 0 && token->code < OPERATOR_CODES_END;
+    return token != nullptr && token->code > 0 && token->code < codes::CODE_OPERATORS_END;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Application/CRunApp.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "OI/COI.h"
 #include "RunLoop/CRun.h"
 
@@ -60,16 +61,17 @@ void CRun::f_PlayerInput() {
             rhEvtProg->rhCurOi = p;
             if ((changed & BUTTON_BITS) != 0) {
                 rhEvtProg->rhCurParam0 = changed;
-                rhEvtProg->handle_GlobalEvents(EVENT_PLAYERINPUT);
+                rhEvtProg->handle_GlobalEvents(codes::EVENT_PLAYERINPUT);
             }
             if ((changed & DIRECTION_BITS) != 0) {
                 rhEvtProg->rhCurParam0 = changed;
-                rhEvtProg->handle_GlobalEvents(EVENT_PLAYERINPUT);
+                rhEvtProg->handle_GlobalEvents(codes::EVENT_PLAYERINPUT);
             }
         } else {
             // Releases and direction changes: the lines, when there are
             // any, run without a player, with only what went down.
-            if (const int list = rhEvtProg->listOfSystemEvent(COI::OBJ_PLAYER, -(EVENT_PLAYERINPUT >> 16))) {
+            if (const int list =
+                    rhEvtProg->listOfSystemEvent(COI::OBJ_PLAYER, -codes::number(codes::EVENT_PLAYERINPUT))) {
                 rhEvtProg->rhCurParam0 = pressed;
                 rhEvtProg->computeEventList(list, nullptr);
             }

@@ -8,6 +8,7 @@
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
@@ -280,9 +281,7 @@ void CRun::destroy_List() {
             const int slot = static_cast<int>(w) * 32 + b;
             CObject* object = rhObjectList[static_cast<size_t>(slot)];
             if (object != nullptr && object->hoOiList != nullptr && object->hoOiList->oilNObjects == 1) {
-                const int code = static_cast<int>((static_cast<uint32_t>(EVENT_DESTROYED) << 16) |
-                                                  (static_cast<uint32_t>(object->hoType) & 0xFFFF));
-                rhEvtProg->handle_Event(object, code);
+                rhEvtProg->handle_Event(object, codes::code(codes::EVENT_DESTROYED, object->hoType));
             }
             f_KillObject(slot, false);
             rhDestroyList[w] = static_cast<int32_t>(static_cast<uint32_t>(rhDestroyList[w]) & ~(1u << b));

@@ -5,6 +5,7 @@
 
 #include "Banks/IEnum.h"
 #include "Events/EventBlockFixture.h"
+#include "Events/EventCodes.h"
 #include "Services/DataError.h"
 #include "writer/ByteWriter.h"
 #include "writer/EventWriter.h"
@@ -18,11 +19,8 @@ using writer::EventBlockDesc;
 using writer::EventLineDesc;
 using writer::param;
 
-constexpr int OBJ_SYSTEM = -1;
-
-int32_t code(int number, int kind) {
-    return static_cast<int32_t>((static_cast<uint32_t>(number) << 16) | (kind & 0xFFFF));
-}
+using codes::code;
+constexpr int OBJ_SYSTEM = codes::ObjectKinds::OBJ_SYSTEM;
 
 ConditionDesc condition(int32_t c, std::vector<writer::ParamDesc> params = {}) {
     ConditionDesc d;
@@ -54,7 +52,7 @@ writer::PositionDesc position(int parent, int x, int y) {
 // records whose parameters are under test have codes that the extension
 // bridges take, which read any parameters.
 constexpr int EXT = 32;
-constexpr int32_t MISSING = static_cast<int32_t>((static_cast<uint32_t>(-1) << 16) | 0xFFFF);
+constexpr int32_t MISSING = code(-1, OBJ_SYSTEM);
 EventBlockDesc fullBlock() {
     EventBlockDesc b;
     b.maxObjects = 512;

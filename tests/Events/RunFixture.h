@@ -16,7 +16,7 @@
 #include "Actions/CAct.h"
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
-#include "Events/CodeTable.h"
+#include "Events/EventCodes.h"
 #include "Objects/CObject.h"
 #include "Params/PARAM_GROUP.h"
 #include "Params/PARAM_OBJECT.h"
@@ -33,7 +33,7 @@ constexpr int OBJ_SPR = 2;
 constexpr int OBJ_TEXT = 3;
 constexpr int OBJ_COUNTER = 7;
 
-using codetable::code;
+using codes::code;
 
 // A condition on the objects of handle oi (a definition, or 0x8000 | n for
 // qualifier n; the assembly resolves it) that keeps the selected objects
@@ -96,7 +96,7 @@ public:
     }
     void execute(CRun* rhPtr) override {
         CEventProgram& p = *rhPtr->rhEvtProg;
-        if (CEventProgram::EVTTYPE(evtCode) < 0) {
+        if (codes::kind(evtCode) < 0) {
             served.push_back(-1);
         } else {
             CObject* o = p.get_ActionObjects(this);

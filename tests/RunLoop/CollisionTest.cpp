@@ -11,6 +11,7 @@
 #include "../Frame/PlayfieldFixture.h"
 #include "CollisionFixture.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "Frame/CLayer.h"
 #include "OI/COC.h"
 #include "RunLoop/CObjInfo.h"
@@ -339,9 +340,7 @@ CObject& moved(Parked& parked, int kind, int oldX, int oldY, int x, int y, int l
     return o;
 }
 
-int code(int number, int kind) {
-    return static_cast<int>((static_cast<uint32_t>(number) << 16) | static_cast<uint32_t>(kind));
-}
+using codes::code;
 
 struct BorderCase {
     const char* what;

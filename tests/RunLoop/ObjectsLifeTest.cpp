@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../Objects/ObjectFixture.h"
+#include "Events/EventCodes.h"
 #include "Frame/CLayer.h"
 #include "Objects/CCreateObjectInfo.h"
 #include "RunLoop/CObjInfo.h"
@@ -154,7 +155,7 @@ TEST(ObjectsLife, DestroyedObjectsStaySelectableUntilTheDestroyStep) {
 TEST(ObjectsLife, OnlyTheLastInstanceRaisesTheDestroyedEvent) {
     Played p(twoKinds());
     CRun& run = p.run();
-    const int destroyed = static_cast<int>((static_cast<uint32_t>(CRun::EVENT_DESTROYED) << 16) | 2u);
+    const int destroyed = codes::code(codes::EVENT_DESTROYED, 2);
     ASSERT_EQ(create(run, 0, 7), 7);
     ASSERT_EQ(create(run, 0, 3), 3);
     run.rhEvtProg->rhCurCode = 0;
