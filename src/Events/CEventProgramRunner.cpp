@@ -12,15 +12,12 @@
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 namespace {
 
 using codes::CODE_OR_FILTERED;
 using codes::CODE_OR_LOGICAL;
-
-int32_t wrapped(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 int conditionCount(const CEventGroup& line) {
     return std::clamp(line.evgNCond, 0, static_cast<int>(line.evgEvents.size()));
@@ -89,7 +86,7 @@ void CEventProgram::computeEventList(int list, CObject* object) {
         const int nCond = conditionCount(*line);
 
         if ((line->evgFlags & CEventGroup::EVGFLAGS_ORINGROUP) == 0) {
-            rh2EventCount = wrapped(int64_t{rh2EventCount} + 1);
+            rh2EventCount = int32::wrappingAdd(rh2EventCount, 1);
             rh4ConditionsFalse = false;
             // A line always starts at its first condition; an empty entry
             // (a code without a class) holds for nothing.
@@ -109,11 +106,11 @@ void CEventProgram::computeEventList(int list, CObject* object) {
 
         const bool logical = (line->evgFlags & CEventGroup::EVGFLAGS_ORLOGICAL) != 0;
         const int orCode = logical ? CODE_OR_LOGICAL : CODE_OR_FILTERED;
-        rh4EventCountOR = wrapped(int64_t{rh4EventCountOR} + 1);
+        rh4EventCountOR = int32::wrappingAdd(rh4EventCountOR, 1);
         if (logical) rh4ConditionsFalse = false;
         bool any = false;
         while (sameLine()) {
-            rh2EventCount = wrapped(int64_t{rh2EventCount} + 1);
+            rh2EventCount = int32::wrappingAdd(rh2EventCount, 1);
             const int first = std::clamp(eventPointersCnd[i], 0, std::max(nCond - 1, 0));
             CCnd* cnd = nCond > 0 ? conditionAt(*line, first) : nullptr;
             if (!logical) {
@@ -143,7 +140,7 @@ void CEventProgram::computeEventList(int list, CObject* object) {
             ++i;
         }
         if (any) {
-            rh2EventCount = wrapped(int64_t{rh2EventCount} + 1);
+            rh2EventCount = int32::wrappingAdd(rh2EventCount, 1);
             evt_BranchSelectedObjects();
             call_Actions(line);
         }
@@ -158,7 +155,7 @@ void CEventProgram::call_Actions(CEventGroup* line) {
             const int loop = rhPtr->rhLoopCount;
             const int previous = line->evgInhibit;
             line->evgInhibit = loop;
-            if (previous == loop || previous == wrapped(int64_t{loop} - 1)) return;
+            if (previous == loop || previous == int32::wrappingSub(loop, 1)) return;
         }
         if ((line->evgFlags & CEventGroup::EVGFLAGS_REPEAT) != 0) {
             if (line->evgInhibitCpt == 0) return;
@@ -168,11 +165,11 @@ void CEventProgram::call_Actions(CEventGroup* line) {
             const int now = rhPtr->rhTimer / 10; // hundredths of a second
             const int next = line->evgInhibitCpt;
             if (next != 0 && now < next) return;
-            line->evgInhibitCpt = wrapped(int64_t{now} + line->evgInhibit);
+            line->evgInhibitCpt = int32::wrappingAdd(now, line->evgInhibit);
         }
     }
 
-    rh2ActionCount = wrapped(int64_t{rh2ActionCount} + 1);
+    rh2ActionCount = int32::wrappingAdd(rh2ActionCount, 1);
     rh2ActionLoop = false;
     rh2ActionLoopCount = 0;
     rh2ActionOn = true;
@@ -189,7 +186,7 @@ void CEventProgram::call_Actions(CEventGroup* line) {
     // Further passes for the actions that still have objects to serve.
     while (rh2ActionLoop) {
         rh2ActionLoop = false;
-        rh2ActionLoopCount = wrapped(int64_t{rh2ActionLoopCount} + 1);
+        rh2ActionLoopCount = int32::wrappingAdd(rh2ActionLoopCount, 1);
         for (size_t a = firstAction; a < line->evgEvents.size(); ++a) {
             CAct* act = actionAt(*line, a);
             if (act == nullptr || (act->evtFlags & CAct::ACTFLAGS_REPEAT) == 0) continue;
@@ -203,9 +200,9 @@ void CEventProgram::call_Actions(CEventGroup* line) {
 }
 
 void CEventProgram::call_Stops(CObject* object) {
-    rh2EventCount = wrapped(int64_t{rh2EventCount} + 1);
+    rh2EventCount = int32::wrappingAdd(rh2EventCount, 1);
     evt_AddCurrentObject(object);
-    rh2ActionCount = wrapped(int64_t{rh2ActionCount} + 1);
+    rh2ActionCount = int32::wrappingAdd(rh2ActionCount, 1);
     rh2ActionLoop = false;
     rh2ActionLoopCount = 0;
     rh2ActionOn = true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Services/Int32.h"
+
 // Mixing a string with a number is never meaningful in the event language.
 // Operations follow the receiver's type and read the other side through the
 // getters, so it counts as 0 or "" (never stale field contents); comparisons
@@ -9,13 +11,6 @@
 // plain int or real.
 
 namespace {
-
-int32_t wrap(uint32_t u) {
-    return static_cast<int32_t>(u);
-}
-uint32_t bits(int32_t i) {
-    return static_cast<uint32_t>(i);
-}
 
 const std::u16string& emptyString() {
     static const std::u16string empty;
@@ -29,7 +24,7 @@ int32_t CValue::realToInt(double d) {
     // Exact: t is integral, so its remainder modulo 2^32 is too.
     double r = std::fmod(std::trunc(d), 4294967296.0);
     if (r < 0) r += 4294967296.0;
-    return wrap(static_cast<uint32_t>(r));
+    return static_cast<int32_t>(static_cast<uint32_t>(r));
 }
 
 void CValue::forceInt(int32_t i) {
@@ -124,7 +119,7 @@ void CValue::add(CValue& v) {
     if (type != v.type) getCompatibleTypes(v);
     switch (type) {
     case TYPE_INT:
-        intValue = wrap(bits(intValue) + bits(v.getInt()));
+        intValue = int32::wrappingAdd(intValue, v.getInt());
         break;
     case TYPE_DOUBLE:
         doubleValue += v.getDouble();
@@ -141,7 +136,7 @@ void CValue::sub(CValue& v) {
     if (type != v.type) getCompatibleTypes(v);
     switch (type) {
     case TYPE_INT:
-        intValue = wrap(bits(intValue) - bits(v.getInt()));
+        intValue = int32::wrappingSub(intValue, v.getInt());
         break;
     case TYPE_DOUBLE:
         doubleValue -= v.getDouble();
@@ -175,7 +170,7 @@ void CValue::div(CValue& v) {
         if (b == 0)
             intValue = 0;
         else if (b == -1)
-            intValue = wrap(0u - bits(intValue)); // INT_MIN / -1 wraps to INT_MIN
+            intValue = int32::wrappingSub(0, intValue); // INT_MIN / -1 wraps to INT_MIN
         else
             intValue /= b;
         break;
@@ -239,21 +234,21 @@ void CValue::xorLog(CValue& v) {
 
 void CValue::negate() {
     if (type == TYPE_INT)
-        intValue = wrap(0u - bits(intValue));
+        intValue = int32::wrappingSub(0, intValue);
     else if (type == TYPE_DOUBLE)
         doubleValue = -doubleValue;
 }
 
 void CValue::addInt(int32_t i) {
     if (type == TYPE_INT)
-        intValue = wrap(bits(intValue) + bits(i));
+        intValue = int32::wrappingAdd(intValue, i);
     else if (type == TYPE_DOUBLE)
         doubleValue += i;
 }
 
 void CValue::subInt(int32_t i) {
     if (type == TYPE_INT)
-        intValue = wrap(bits(intValue) - bits(i));
+        intValue = int32::wrappingSub(intValue, i);
     else if (type == TYPE_DOUBLE)
         doubleValue -= i;
 }

@@ -16,6 +16,7 @@
 #include "OI/COCQBackdrop.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
+#include "Services/Int32.h"
 #include "Sprites/CMask.h"
 #include "Sprites/CRSpr.h"
 #include "Sprites/InkEffect.h"
@@ -28,15 +29,6 @@ constexpr int HEIGHT_PLATFORM = CMask::HEIGHT_PLATFORM;
 double blendAlpha(const COI& oi) {
     if ((oi.oiInkEffect & 0xFFFF) == CRSpr::BOP_BLEND) return (128 - oi.oiInkEffectParam) / 128.0;
     return 1;
-}
-
-// A span between two ints, kept within the int range.
-int spanOf(int from, int to) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{to} - from, INT32_MIN, INT32_MAX));
-}
-
-int add32(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 uint32_t rgb(int colour) {
@@ -95,8 +87,8 @@ CBackInstance::CBackInstance(CRunApp* app, int atX, int atY, CLO* levelObject, C
         x = atX;
         y = atY;
         if (image != nullptr) {
-            x = add32(atX, -image->xSpot);
-            y = add32(atY, -image->ySpot);
+            x = int32::wrappingSub(atX, image->xSpot);
+            y = int32::wrappingSub(atY, image->ySpot);
             width = image->width;
             height = image->height;
         }
@@ -226,7 +218,7 @@ void CBackInstance::addInstance(int /*copyIndex*/, CLayer& layer) {
         layer.addPlatform(this);
         break;
     case COC::OBSTACLE_LADDER:
-        layer.addLadder(x, y, add32(x, width), add32(y, height));
+        layer.addLadder(x, y, int32::wrappingAdd(x, width), int32::wrappingAdd(y, height));
         break;
     default:
         break;
@@ -244,7 +236,7 @@ void CBackInstance::delInstance(CLayer& layer) {
         layer.delPlatform(this);
         break;
     case COC::OBSTACLE_LADDER:
-        layer.ladderSub(x, y, add32(x, width), add32(y, height));
+        layer.ladderSub(x, y, int32::wrappingAdd(x, width), int32::wrappingAdd(y, height));
         break;
     default:
         break;
@@ -295,7 +287,8 @@ bool CBackInstance::testRect(int x1, int y1, int x2, int y2) {
     case COI::OBJ_PASTED: {
         if (colBox) return true;
         const CMask* m = mask();
-        return m != nullptr && m->testRect(x, y, 0, x1, y1, spanOf(x1, x2), spanOf(y1, y2), 0);
+        return m != nullptr &&
+               m->testRect(x, y, 0, x1, y1, int32::saturatingSub(x2, x1), int32::saturatingSub(y2, y1), 0);
     }
     default:
         return false;

@@ -11,14 +11,11 @@
 #include "Host/Display.h"
 #include "Host/Shape.h"
 #include "Services/CFile.h"
+#include "Services/Int32.h"
 #include "Sprites/CMask.h"
 #include "Sprites/InkEffect.h"
 
 namespace {
-
-int add32(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // Boxes overlap when they share an inner pixel; 64 bits keep the far edges
 // of boxes near the int range exact.
@@ -238,33 +235,33 @@ void CLayer::ladderSub(int x1, int y1, int x2, int y2) {
 }
 
 const CRect* CLayer::getLadderAt(int px, int py) const {
-    const int lx = add32(px, x), ly = add32(py, y);
+    const int lx = int32::wrappingAdd(px, x), ly = int32::wrappingAdd(py, y);
     for (const CRect& ladder : pLadders)
         if (ladder.ptInRect(lx, ly)) return &ladder;
     return nullptr;
 }
 
 CBackInstance* CLayer::testPoint(int px, int py, int testType) {
-    const int lx = add32(px, x), ly = add32(py, y);
+    const int lx = int32::wrappingAdd(px, x), ly = int32::wrappingAdd(py, y);
     for (CBackInstance* b : testType == 0 ? pObstacles : pPlatforms)
         if (holds(*b, lx, ly) && b->testPoint(lx, ly)) return b;
     return nullptr;
 }
 
 CBackInstance* CLayer::testRect(int x1, int y1, int x2, int y2, int footBand, int testType) {
-    x1 = add32(x1, x);
-    x2 = add32(x2, x);
-    y1 = add32(y1, y);
-    y2 = add32(y2, y);
-    if (footBand != 0) y1 = add32(y2, -footBand);
+    x1 = int32::wrappingAdd(x1, x);
+    x2 = int32::wrappingAdd(x2, x);
+    y1 = int32::wrappingAdd(y1, y);
+    y2 = int32::wrappingAdd(y2, y);
+    if (footBand != 0) y1 = int32::wrappingSub(y2, footBand);
     for (CBackInstance* b : testType == 0 ? pObstacles : pPlatforms)
         if (overlaps(*b, x1, y1, x2, y2) && b->testRect(x1, y1, x2, y2)) return b;
     return nullptr;
 }
 
 CBackInstance* CLayer::testMask(const CMask& mask, int mx, int my, int footBand, int testType) {
-    const int left = add32(add32(mx, x), -mask.xSpot);
-    const int top = add32(add32(my, y), -mask.ySpot);
+    const int left = int32::wrappingSub(int32::wrappingAdd(mx, x), mask.xSpot);
+    const int top = int32::wrappingSub(int32::wrappingAdd(my, y), mask.ySpot);
     const int64_t right = int64_t{left} + mask.width, bottom = int64_t{top} + mask.height;
     const int64_t boxTop = footBand != 0 ? bottom - footBand : top;
     for (CBackInstance* b : testType == 0 ? pObstacles : pPlatforms)
@@ -273,7 +270,7 @@ CBackInstance* CLayer::testMask(const CMask& mask, int mx, int my, int footBand,
 }
 
 bool CLayer::deleteAddedBackdropsAt(int px, int py, bool fine) {
-    const int lx = add32(px, x), ly = add32(py, y);
+    const int lx = int32::wrappingAdd(px, x), ly = int32::wrappingAdd(py, y);
     for (auto it = addedBackdrops.begin(); it != addedBackdrops.end(); ++it) {
         CBackInstance* b = *it;
         if (!holds(*b, lx, ly) || (fine && !b->testPoint(lx, ly))) continue;

@@ -19,13 +19,9 @@
 #include "OI/COIList.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
+#include "Services/Int32.h"
 
 namespace {
-
-// Integer fields of the run header wrap at 32 bits.
-int32_t wrap(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 // OEFLAG_MOVEMENTS, OEFLAG_ANIMATIONS and OEFLAG_SPRITES of the definition:
 // the objects redrawn from their common record.
@@ -167,8 +163,8 @@ void CRun::f_InitLoop() {
 
     rh3XMinimumKill = -GAME_XBORDER;
     rh3YMinimumKill = -GAME_YBORDER;
-    rh3XMaximumKill = wrap(int64_t{rhLevelSx} + GAME_XBORDER);
-    rh3YMaximumKill = wrap(int64_t{rhLevelSy} + GAME_YBORDER);
+    rh3XMaximumKill = int32::wrappingAdd(rhLevelSx, GAME_XBORDER);
+    rh3YMaximumKill = int32::wrappingAdd(rhLevelSy, GAME_YBORDER);
 
     rh3DisplayX = rhWindowX;
     rh3XMinimum = rhWindowX - COLMASK_XMARGIN;
@@ -178,9 +174,9 @@ void CRun::f_InitLoop() {
     if (rh3YMinimum < 0) rh3YMinimum = rh3YMinimumKill;
 
     const int64_t xMax = int64_t{rhWindowX} + rh3WindowSx + COLMASK_XMARGIN;
-    rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : wrap(xMax);
+    rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : int32::wrap(xMax);
     const int64_t yMax = int64_t{rhWindowY} + rh3WindowSy + COLMASK_YMARGIN;
-    rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : wrap(yMax);
+    rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : int32::wrap(yMax);
 
     rh3Scrolling = 0;
     rh4EventCount = 0;
@@ -232,15 +228,15 @@ void CRun::freeRunHeader() {
 void CRun::updateFrameDimensions(int width, int height) {
     if (width > 0) {
         rhLevelSx = rh3WindowSx = width;
-        rh3XMaximumKill = wrap(int64_t{width} + GAME_XBORDER);
+        rh3XMaximumKill = int32::wrappingAdd(width, GAME_XBORDER);
         const int64_t xMax = int64_t{rhWindowX} + width + COLMASK_XMARGIN;
-        rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : wrap(xMax);
+        rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : int32::wrap(xMax);
     }
     if (height > 0) {
         rhLevelSy = rh3WindowSy = height;
-        rh3YMaximumKill = wrap(int64_t{height} + GAME_YBORDER);
+        rh3YMaximumKill = int32::wrappingAdd(height, GAME_YBORDER);
         const int64_t yMax = int64_t{rhWindowY} + height + COLMASK_YMARGIN;
-        rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : wrap(yMax);
+        rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : int32::wrap(yMax);
     }
 }
 
@@ -297,12 +293,12 @@ int CRun::f_GameLoop() {
     if (rhFrame == nullptr || rh2PauseCompteur != 0) return 0;
 
     // Clock.
-    const int32_t t = wrap(hostClock() - rhTimerOld);
-    const int32_t delta = wrap(int64_t{t} - rhTimer);
+    const int32_t t = int32::wrap(hostClock() - rhTimerOld);
+    const int32_t delta = int32::wrappingSub(t, rhTimer);
     rhTimer = t;
     rhTimerDelta = delta;
-    rh4TimeOut = wrap(int64_t{rh4TimeOut} + delta);
-    rhLoopCount = wrap(int64_t{rhLoopCount} + 1);
+    rh4TimeOut = int32::wrappingAdd(rh4TimeOut, delta);
+    rhLoopCount = int32::wrappingAdd(rhLoopCount, 1);
     rh4MvtTimerCoef = static_cast<double>(delta) * rhFrame->m_dwMvtTimerBase / 1000.0;
 
     f_PlayerInput();
@@ -330,7 +326,7 @@ int CRun::f_GameLoop() {
         } while (remaining > 0);
     }
 
-    rh3CollisionCount = wrap(int64_t{rh3CollisionCount} + 1);
+    rh3CollisionCount = int32::wrappingAdd(rh3CollisionCount, 1);
 
     rhEvtProg->compute_TimerEvents();
     rhEvtProg->handle_TimerEvents();
@@ -345,7 +341,7 @@ int CRun::f_GameLoop() {
     modif_ChangedObjects();
 
     rhEvtProg->rh2CurrentClick = -1;
-    rh4EventCount = wrap(int64_t{rh4EventCount} + 1);
+    rh4EventCount = int32::wrappingAdd(rh4EventCount, 1);
 
     // The collection hint of the root application: a native program has no
     // collector to hint, so only its rhythm is kept.

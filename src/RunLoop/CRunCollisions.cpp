@@ -18,6 +18,7 @@
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 #include "Services/CRect.h"
+#include "Services/Int32.h"
 #include "Sprites/CMask.h"
 
 namespace {
@@ -28,20 +29,14 @@ using codes::EVENT_COLOBJECT;
 using codes::EVENT_ENTERPLAYAREA;
 using codes::EVENT_LEAVEPLAYAREA;
 
-int add32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(v);
-}
-
 struct Box {
     int left, top, right, bottom;
 };
 
 Box boxAt(const CObject& o, int x, int y) {
-    const int left = add32(int64_t{x} - o.hoImgXSpot);
-    const int top = add32(int64_t{y} - o.hoImgYSpot);
-    return {left, top, add32(int64_t{left} + o.hoImgWidth), add32(int64_t{top} + o.hoImgHeight)};
+    const int left = int32::saturatingSub(x, o.hoImgXSpot);
+    const int top = int32::saturatingSub(y, o.hoImgYSpot);
+    return {left, top, int32::saturatingAdd(left, o.hoImgWidth), int32::saturatingAdd(top, o.hoImgHeight)};
 }
 
 bool overlaps(const Box& a, const Box& b) {
@@ -130,13 +125,13 @@ bool CRun::newHandle_Collisions(CObject* obj) {
         const int w = quadran_In(now.left, now.top, now.right, now.bottom);
         if (obj->rom && (w & obj->rom->rmWrapping) != 0) {
             if ((w & BORDER_LEFT) != 0)
-                setXPosition(obj, add32(int64_t{obj->hoX} + rhLevelSx));
+                setXPosition(obj, int32::saturatingAdd(obj->hoX, rhLevelSx));
             else if ((w & BORDER_RIGHT) != 0)
-                setXPosition(obj, add32(int64_t{obj->hoX} - rhLevelSx));
+                setXPosition(obj, int32::saturatingSub(obj->hoX, rhLevelSx));
             if ((w & BORDER_TOP) != 0)
-                setYPosition(obj, add32(int64_t{obj->hoY} + rhLevelSy));
+                setYPosition(obj, int32::saturatingAdd(obj->hoY, rhLevelSy));
             else if ((w & BORDER_BOTTOM) != 0)
-                setYPosition(obj, add32(int64_t{obj->hoY} - rhLevelSy));
+                setYPosition(obj, int32::saturatingSub(obj->hoY, rhLevelSy));
         }
 
         const int oldOut = quadran_Out(rc.rcOldX1, rc.rcOldY1, rc.rcOldX2, rc.rcOldY2);
@@ -187,21 +182,22 @@ bool CRun::colMask_TestObject_IXY(CObject* object, int image, double angle, doub
     if (kind == COI::OBJ_SPR && object->ros && (object->ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0) {
         const CMask* mask = fullMask(*this, image, angle, scaleX, scaleY);
         if (mask == nullptr) return false;
-        return layer->testMask(*mask, add32(int64_t{x} - rhWindowX), add32(int64_t{y} - rhWindowY), footBand,
-                               testType) != nullptr;
+        return layer->testMask(*mask, int32::saturatingSub(x, rhWindowX), int32::saturatingSub(y, rhWindowY),
+                               footBand, testType) != nullptr;
     }
     if (kind == COI::OBJ_SPR || kind == COI::OBJ_TEXT || kind == COI::OBJ_SCORE || kind == COI::OBJ_LIVES ||
         kind == COI::OBJ_ZUB) {
         const Box b = boxAt(*object, x, y);
-        return layer->testRect(add32(int64_t{b.left} - rhWindowX), add32(int64_t{b.top} - rhWindowY),
-                               add32(int64_t{b.right} - rhWindowX), add32(int64_t{b.bottom} - rhWindowY),
-                               footBand, testType) != nullptr;
+        return layer->testRect(int32::saturatingSub(b.left, rhWindowX),
+                               int32::saturatingSub(b.top, rhWindowY),
+                               int32::saturatingSub(b.right, rhWindowX),
+                               int32::saturatingSub(b.bottom, rhWindowY), footBand, testType) != nullptr;
     }
     return false;
 }
 
 bool CRun::colMask_Test_XY(int x, int y, int nLayer, int testType) {
-    const int wx = add32(int64_t{x} - rhWindowX), wy = add32(int64_t{y} - rhWindowY);
+    const int wx = int32::saturatingSub(x, rhWindowX), wy = int32::saturatingSub(y, rhWindowY);
     if (nLayer != -1) {
         CLayer* layer = layerAt(nLayer);
         return layer != nullptr && layer->testPoint(wx, wy, testType) != nullptr;
@@ -212,8 +208,9 @@ bool CRun::colMask_Test_XY(int x, int y, int nLayer, int testType) {
 }
 
 bool CRun::colMask_Test_Rect(int x, int y, int w, int h, int nLayer, int testType) {
-    const int x1 = add32(int64_t{x} - rhWindowX), y1 = add32(int64_t{y} - rhWindowY);
-    const int x2 = add32(int64_t{x} + w - rhWindowX), y2 = add32(int64_t{y} + h - rhWindowY);
+    const int x1 = int32::saturatingSub(x, rhWindowX), y1 = int32::saturatingSub(y, rhWindowY);
+    const int x2 = int32::saturate(int64_t{x} + w - rhWindowX),
+              y2 = int32::saturate(int64_t{y} + h - rhWindowY);
     if (nLayer != -1) {
         CLayer* layer = layerAt(nLayer);
         return layer != nullptr && layer->testRect(x1, y1, x2, y2, 0, testType) != nullptr;
@@ -286,7 +283,7 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
 }
 
 const CRect* CRun::y_GetLadderAt(int nLayer, int x, int y) {
-    const int wx = add32(int64_t{x} - rhWindowX), wy = add32(int64_t{y} - rhWindowY);
+    const int wx = int32::saturatingSub(x, rhWindowX), wy = int32::saturatingSub(y, rhWindowY);
     if (nLayer != -1) {
         CLayer* layer = layerAt(nLayer);
         return layer != nullptr ? layer->getLadderAt(wx, wy) : nullptr;

@@ -9,6 +9,7 @@
 #include "Events/EventCodes.h"
 #include "OI/COI.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ constexpr int BUTTON_BITS = 0xF0;
 // Buttons 1 and 2 of a mouse-steered player come from the mouse alone.
 constexpr int MOUSE_BUTTON_BITS = 0x30;
 constexpr int MOUSE_LEFT = 0x10;
-
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 } // namespace
 
@@ -93,8 +90,8 @@ void CRun::joyTest() {
 }
 
 void CRun::getMouseCoords() {
-    rh2MouseX = wrapAdd(rhApp->mouseX, rhWindowX);
-    rh2MouseY = wrapAdd(rhApp->mouseY, rhWindowY);
+    rh2MouseX = int32::wrappingAdd(rhApp->mouseX, rhWindowX);
+    rh2MouseY = int32::wrappingAdd(rhApp->mouseY, rhWindowY);
 }
 
 void CRun::showMouse() {

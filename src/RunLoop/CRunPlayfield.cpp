@@ -16,12 +16,9 @@
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 namespace {
-
-int add32(int64_t a, int64_t b) {
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(a + b)));
-}
 
 // One wrap copy of a backdrop: its offset from the backdrop and its index.
 struct WrapCopy {
@@ -83,8 +80,9 @@ void CRun::drawLevel() {
             back->addInstance(0, layer);
             for (const WrapCopy& c : wrapCopies(layer.dwOptions, rhFrame->leWidth, rhFrame->leHeight, lo->loX,
                                                 lo->loY, back->width, back->height)) {
-                CBackInstance* copy = layer.keepBackdrop(std::make_unique<CBackInstance>(
-                    rhApp, add32(lo->loX, c.dx), add32(lo->loY, c.dy), lo, nullptr, 0));
+                CBackInstance* copy = layer.keepBackdrop(
+                    std::make_unique<CBackInstance>(rhApp, int32::wrappingAdd(lo->loX, c.dx),
+                                                    int32::wrappingAdd(lo->loY, c.dy), lo, nullptr, 0));
                 copy->addInstance(c.index, layer);
             }
         }
@@ -136,8 +134,8 @@ void CRun::pasteImage(CImage* image, int x, int y, int nLayer, int obstacleType,
     CLayer* layer = layerAt(nLayer);
     if (layer == nullptr || image == nullptr) return;
     // Where the level point (x, y) is on screen, in the layer's plane.
-    const int px = add32(int64_t{x} - rhWindowX, layer->x);
-    const int py = add32(int64_t{y} - rhWindowY, layer->y);
+    const int px = int32::wrap(int64_t{x} - rhWindowX + layer->x);
+    const int py = int32::wrap(int64_t{y} - rhWindowY + layer->y);
     auto paste = [&](int at, int atY, int index) {
         CBackInstance* back = layer->keepBackdrop(
             std::make_unique<CBackInstance>(rhApp, at, atY, nullptr, image, obstacleType));
@@ -148,7 +146,7 @@ void CRun::pasteImage(CImage* image, int x, int y, int nLayer, int obstacleType,
     const CBackInstance* back = paste(px, py, 0);
     for (const WrapCopy& c :
          wrapCopies(layer->dwOptions, rhFrame->leWidth, rhFrame->leHeight, x, y, back->width, back->height))
-        paste(add32(px, c.dx), add32(py, c.dy), c.index);
+        paste(int32::wrappingAdd(px, c.dx), int32::wrappingAdd(py, c.dy), c.index);
 }
 
 void CRun::addBackdrop(CImage* image, int x, int y, int nLayer, int obstacleType) {
@@ -158,7 +156,8 @@ void CRun::addBackdrop(CImage* image, int x, int y, int nLayer, int obstacleType
 void CRun::deleteBackdropAt(int nLayer, int x, int y, bool fine) {
     CLayer* layer = layerAt(nLayer);
     if (layer == nullptr) return;
-    if (layer->deleteAddedBackdropsAt(add32(x, -int64_t{rhWindowX}), add32(y, -int64_t{rhWindowY}), fine)) {
+    if (layer->deleteAddedBackdropsAt(int32::wrappingSub(x, rhWindowX), int32::wrappingSub(y, rhWindowY),
+                                      fine)) {
         layer->dwOptions |= CLayer::FLOPT_REDRAW;
         rh3Scrolling |= RH3SCROLLING_REDRAWLAYERS;
     }

@@ -10,14 +10,9 @@
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 namespace {
-
-int clamp32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(v);
-}
 
 int truncate(double v) {
     if (std::isnan(v)) return 0;
@@ -97,9 +92,9 @@ void CRun::updateActivityZone() {
     rh3YMinimum = rhWindowY - COLMASK_YMARGIN;
     if (rh3YMinimum < 0) rh3YMinimum = rh3YMinimumKill;
     const int64_t xMax = int64_t{rhWindowX} + rh3WindowSx + COLMASK_XMARGIN;
-    rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : clamp32(xMax);
+    rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : int32::saturate(xMax);
     const int64_t yMax = int64_t{rhWindowY} + rh3WindowSy + COLMASK_YMARGIN;
-    rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : clamp32(yMax);
+    rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : int32::saturate(yMax);
 }
 
 namespace {
@@ -112,14 +107,14 @@ int keptPosition(int pos, int oldWin, int newWin, bool coefOption, double coef) 
         a = truncate(coef * oldWin);
         b = truncate(coef * newWin);
     }
-    return clamp32(int64_t{pos} + a - b + (int64_t{newWin} - oldWin));
+    return int32::saturate(int64_t{pos} + a - b + (int64_t{newWin} - oldWin));
 }
 
 } // namespace
 
 static void moveWindow(CRun& run, int nx, int ny, bool redisplayBackground) {
-    run.rh4WindowDeltaX = clamp32(int64_t{nx} - run.rhWindowX);
-    run.rh4WindowDeltaY = clamp32(int64_t{ny} - run.rhWindowY);
+    run.rh4WindowDeltaX = int32::saturatingSub(nx, run.rhWindowX);
+    run.rh4WindowDeltaY = int32::saturatingSub(ny, run.rhWindowY);
     const bool moved = run.rh4WindowDeltaX != 0 || run.rh4WindowDeltaY != 0;
     const int ox = run.rhWindowX, oy = run.rhWindowY;
     run.rhWindowX = nx;
@@ -133,8 +128,8 @@ static void moveWindow(CRun& run, int nx, int ny, bool redisplayBackground) {
         ++seen;
         if (moved) {
             if ((o->hoOEFlags & CObjectCommon::OEFLAG_SCROLLINGINDEPENDANT) != 0) {
-                CRun::setXPosition(o, clamp32(int64_t{o->hoX} + run.rh4WindowDeltaX));
-                CRun::setYPosition(o, clamp32(int64_t{o->hoY} + run.rh4WindowDeltaY));
+                CRun::setXPosition(o, int32::saturatingAdd(o->hoX, run.rh4WindowDeltaX));
+                CRun::setYPosition(o, int32::saturatingAdd(o->hoY, run.rh4WindowDeltaY));
             } else if (const CLayer* layer = run.layerAt(o->hoLayer)) {
                 const int x =
                     keptPosition(o->hoX, ox, nx, (layer->dwOptions & CLayer::FLOPT_XCOEF) != 0, layer->xCoef);

@@ -1,6 +1,7 @@
 #include "Services/CRect.h"
 
 #include "Services/CFile.h"
+#include "Services/Int32.h"
 
 namespace {
 
@@ -12,15 +13,6 @@ bool inSpan(int32_t x, int32_t p, int32_t q) {
 // Deliberately lenient: a2 == b1 counts, so neighbours that only touch meet.
 bool spansMeet(int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
     return inSpan(a1, b1, b2) || inSpan(a2, b1, b2) || inSpan(b1, a1, a2) || inSpan(b2, a1, a2);
-}
-
-// 32-bit wrap without signed overflow.
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t wrapSub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 } // namespace
@@ -37,8 +29,8 @@ bool CRect::intersectRect(const CRect& r) const {
 }
 
 void CRect::inflateRect(int32_t dx, int32_t dy) {
-    left = wrapSub(left, dx);
-    right = wrapAdd(right, dx);
-    top = wrapSub(top, dy);
-    bottom = wrapAdd(bottom, dy);
+    left = int32::wrappingSub(left, dx);
+    right = int32::wrappingAdd(right, dx);
+    top = int32::wrappingSub(top, dy);
+    bottom = int32::wrappingAdd(bottom, dy);
 }

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "Services/Int32.h"
+
+namespace {
+
+constexpr int32_t MAX = INT32_MAX;
+constexpr int32_t MIN = INT32_MIN;
+
+struct PairCase {
+    const char* what;
+    int32_t a, b;
+    int32_t add, sub;
+};
+
+TEST(Int32, WrappingAddAndSubGoRoundModulo2To32) {
+    const PairCase cases[] = {
+        {"small", 3, 4, 7, -1},
+        {"past the top", MAX, 1, MIN, MAX - 1},
+        {"past the bottom", MIN, -1, MAX, MIN + 1},
+        {"minus the least", 0, MIN, MIN, MIN},
+        {"both extremes", MAX, MIN, -1, -1},
+        {"both at the top", MAX, MAX, -2, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(int32::wrappingAdd(c.a, c.b), c.add) << c.what;
+        EXPECT_EQ(int32::wrappingSub(c.a, c.b), c.sub) << c.what;
+    }
+}
+
+TEST(Int32, SaturatingAddAndSubStopAtTheEnds) {
+    const PairCase cases[] = {
+        {"small", 3, 4, 7, -1},
+        {"past the top", MAX, 1, MAX, MAX - 1},
+        {"past the bottom", MIN, -1, MIN, MIN + 1},
+        {"minus the least", 0, MIN, MIN, MAX},
+        {"both extremes", MAX, MIN, -1, MAX},
+        {"both at the top", MAX, MAX, MAX, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(int32::saturatingAdd(c.a, c.b), c.add) << c.what;
+        EXPECT_EQ(int32::saturatingSub(c.a, c.b), c.sub) << c.what;
+    }
+}
+
+TEST(Int32, WrapAndSaturateOf64BitValues) {
+    struct Case {
+        int64_t v;
+        int32_t wrapped, saturated;
+    } cases[] = {
+        {0, 0, 0},
+        {int64_t{MAX} + 1, MIN, MAX},
+        {int64_t{MIN} - 1, MAX, MIN},
+        {int64_t{1} << 32, 0, MAX},
+        {-(int64_t{1} << 32) - 5, -5, MIN},
+        {INT64_MIN, 0, MIN},
+        {INT64_MAX, -1, MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(int32::wrap(c.v), c.wrapped) << c.v;
+        EXPECT_EQ(int32::saturate(c.v), c.saturated) << c.v;
+    }
+}
+
+} // namespace
