@@ -7,6 +7,7 @@
 
 #include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "Movements/CMoveDef.h"
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
@@ -14,21 +15,19 @@
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "Services/CPoint.h"
+#include "Services/Int32.h"
 
 namespace {
 
-constexpr int EVENT_LEAVEPLAYAREA = -12;
-constexpr int EVENT_COLBACKDROP = -13;
-constexpr int EVENT_COLOBJECT = -14;
+using codes::EVENT_COLBACKDROP;
+using codes::EVENT_COLOBJECT;
+using codes::EVENT_LEAVEPLAYAREA;
 
 // A movement's distance is capped at 65536 pixels a loop, the span of the
 // 16.16 position: a timer coefficient from a huge movement timer base
 // cannot make one move run for ever.
 constexpr int64_t MAX_DISTANCE = int64_t{65536} * 256;
 
-int add32(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 int mid(int a, int b) {
     return static_cast<int>((int64_t{a} + b) / 2);
@@ -117,7 +116,7 @@ void CMove::step(int units, int dir) {
 bool CMove::newMake_Move(int speed, int dir) {
     CRun& r = run();
     CRMvt& mvt = component();
-    r.rh3CollisionCount = add32(r.rh3CollisionCount, 1);
+    r.rh3CollisionCount = int32::wrappingAdd(r.rh3CollisionCount, 1);
     rmCollisionCount = r.rh3CollisionCount;
     mvt.rmMoveFlag = false;
 
@@ -161,9 +160,9 @@ bool CMove::tst_SpritePosition(int x, int y, int foot, int testKind, bool ignore
     const int flags = oil->oilLimitFlags;
 
     if ((flags & CObjInfo::OILIMITFLAGS_BORDERS) != 0) {
-        const int left = add32(x, -o.hoImgXSpot);
-        const int top = add32(y, -o.hoImgYSpot);
-        if ((r.quadran_Out(left, top, add32(left, o.hoImgWidth), add32(top, o.hoImgHeight)) & flags) != 0)
+        const int left = int32::wrappingSub(x, o.hoImgXSpot);
+        const int top = int32::wrappingSub(y, o.hoImgYSpot);
+        if ((r.quadran_Out(left, top, int32::wrappingAdd(left, o.hoImgWidth), int32::wrappingAdd(top, o.hoImgHeight)) & flags) != 0)
             return false;
     }
     if ((flags & CObjInfo::OILIMITFLAGS_BACKDROPS) != 0 &&
@@ -187,13 +186,13 @@ bool CMove::tst_SpritePosition(int x, int y, int foot, int testKind, bool ignore
 void CMove::approachBorders() {
     CObject& o = *hoPtr;
     CRun& r = run();
-    const int left = add32(o.hoX, -o.hoImgXSpot);
-    const int top = add32(o.hoY, -o.hoImgYSpot);
-    const int sides = r.quadran_Out(left, top, add32(left, o.hoImgWidth), add32(top, o.hoImgHeight));
+    const int left = int32::wrappingSub(o.hoX, o.hoImgXSpot);
+    const int top = int32::wrappingSub(o.hoY, o.hoImgYSpot);
+    const int sides = r.quadran_Out(left, top, int32::wrappingAdd(left, o.hoImgWidth), int32::wrappingAdd(top, o.hoImgHeight));
     if ((sides & CRun::BORDER_LEFT) != 0) o.hoX = o.hoImgXSpot;
-    if ((sides & CRun::BORDER_RIGHT) != 0) o.hoX = add32(add32(r.rhLevelSx, -o.hoImgWidth), o.hoImgXSpot);
+    if ((sides & CRun::BORDER_RIGHT) != 0) o.hoX = int32::wrappingAdd(int32::wrappingSub(r.rhLevelSx, o.hoImgWidth), o.hoImgXSpot);
     if ((sides & CRun::BORDER_TOP) != 0) o.hoY = o.hoImgYSpot;
-    if ((sides & CRun::BORDER_BOTTOM) != 0) o.hoY = add32(add32(r.rhLevelSy, -o.hoImgHeight), o.hoImgYSpot);
+    if ((sides & CRun::BORDER_BOTTOM) != 0) o.hoY = int32::wrappingAdd(int32::wrappingSub(r.rhLevelSy, o.hoImgHeight), o.hoImgYSpot);
 }
 
 void CMove::restoreOld() {
@@ -210,9 +209,9 @@ bool CMove::approachByTable(bool ignoreOwn) {
     const auto& row = mvap_TableDirs[static_cast<size_t>((o.roc->rcDir >> 2) & 7)];
     for (const Offset& off : row) {
         if (off.dx == 0 && off.dy == 0) break;
-        if (tst_Position(add32(o.hoX, off.dx), add32(o.hoY, off.dy), ignoreOwn)) {
-            o.hoX = add32(o.hoX, off.dx);
-            o.hoY = add32(o.hoY, off.dy);
+        if (tst_Position(int32::wrappingAdd(o.hoX, off.dx), int32::wrappingAdd(o.hoY, off.dy), ignoreOwn)) {
+            o.hoX = int32::wrappingAdd(o.hoX, off.dx);
+            o.hoY = int32::wrappingAdd(o.hoY, off.dy);
             return true;
         }
     }
@@ -310,6 +309,6 @@ bool CMove::mbApproachSprite(int x1, int y1, int x2, int y2, bool ignoreOwn, CPo
 bool CMove::mpApproachSprite(int x1, int y1, int x2, int y2, int foot, int testKind, CPoint& point) {
     const CRun& r = run();
     return halve(x1, y1, x2, y2, point, [&](int x, int y) {
-        return tst_SpritePosition(add32(x, r.rhWindowX), add32(y, r.rhWindowY), foot, testKind, false);
+        return tst_SpritePosition(int32::wrappingAdd(x, r.rhWindowX), int32::wrappingAdd(y, r.rhWindowY), foot, testKind, false);
     });
 }

@@ -11,6 +11,7 @@
 #include "Animations/CAnim.h"
 #include "Animations/CAnimHeader.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "OI/CObjectCommon.h"
 
 using namespace objtest;
@@ -20,7 +21,7 @@ namespace {
 using writer::AnimationDesc;
 using writer::AnimDirectionDesc;
 
-constexpr int kFinished = static_cast<int>((static_cast<uint32_t>(CRAni::EVENT_ANIMATIONFINISHED) << 16) | 2u);
+constexpr int kFinished = codes::code(codes::EVENT_ANIMATIONFINISHED, 2);
 
 // Pictures 0 to 15, each 10 x 10 of its own colour; picture 15 is 20 x 6
 // with its hot spot at (4, 2).
