@@ -16,6 +16,7 @@
 #include "Host/HeadlessHost.h"
 #include "Host/Host.h"
 #include "Host/InputScript.h"
+#include "Host/Wav.h"
 #include "RuntimeMain.h"
 #include "Services/DataError.h"
 
@@ -29,6 +30,7 @@ constexpr const char* kUsage = "usage: qdm-player [options]\n"
                                "  --ticks N           stop after N ticks once the application is ready\n"
                                "  --screenshot FILE   write the 1280 x 720 application area as PNG at exit\n"
                                "  --input FILE        with --headless: play the input events of the script FILE\n"
+                               "  --audio FILE        with --headless: write the sound of the run as WAV at exit\n"
                                "  --help              show this help\n"
                                "  --version           show the version\n";
 
@@ -38,6 +40,7 @@ struct Options {
     int ticks = 0;
     std::string screenshot;
     std::string inputPath;
+    std::string audioPath;
 };
 
 // Fills options; returns -1 to go on, otherwise the exit code.
@@ -69,6 +72,10 @@ int parse(int argc, char** argv, Options& options) {
             const char* v = value("a file name");
             if (!v) return 2;
             options.inputPath = v;
+        } else if (arg == "--audio") {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            options.audioPath = v;
         } else if (arg == "--ticks") {
             const char* v = value("a number");
             if (!v) return 2;
@@ -85,6 +92,10 @@ int parse(int argc, char** argv, Options& options) {
     }
     if (!options.inputPath.empty() && !options.headless) {
         std::cerr << "qdm-player: --input needs --headless (the window takes real input)\n";
+        return 2;
+    }
+    if (!options.audioPath.empty() && !options.headless) {
+        std::cerr << "qdm-player: --audio needs --headless (the window plays to the audio device)\n";
         return 2;
     }
     return -1;
@@ -171,11 +182,15 @@ int main(int argc, char** argv) {
                                        game_assets::s0009(), game_assets::s0010(), game_assets::s0011(),
                                        game_assets::s0012()});
         app.setTickLimit(options.ticks);
-        if (headless != nullptr && !script.empty()) {
+        if (headless != nullptr && (!script.empty() || !options.audioPath.empty())) {
             // Script ticks count as --ticks does: from 1, the first tick
             // after the application is ready; tick N's events come before it.
-            headless->setBeforeTick([&app, &script, headless] {
-                if (app.applicationReady()) script.deliverUpTo(app.ticksSinceReady() + 1, *headless);
+            // The sound file starts with tick 1 too.
+            const bool record = !options.audioPath.empty();
+            headless->setBeforeTick([&app, &script, headless, record] {
+                if (!app.applicationReady()) return;
+                if (record && app.ticksSinceReady() == 0) headless->mixer().startRecording();
+                script.deliverUpTo(app.ticksSinceReady() + 1, *headless);
             });
         }
         app.start(runtimeMain, std::make_unique<CPreloader>(std::move(splash)), data.size());
@@ -187,6 +202,16 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             std::cerr << "qdm-player: " << e.what() << "\n";
             return 1;
+        }
+
+        if (headless != nullptr && !options.audioPath.empty()) {
+            const auto wav = host::writeWav(headless->mixer().recorded());
+            std::ofstream out(options.audioPath, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+            if (!out.flush()) {
+                std::cerr << "qdm-player: cannot write " << options.audioPath << ": " << std::strerror(errno) << "\n";
+                return 1;
+            }
         }
 
         if (!options.screenshot.empty()) {
