@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need.
 # Only what is missing is installed; safe to run again.
 set -eu
-PKGS="cmake make g++ pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libcairo2-dev \
+PKGS="cmake make g++ pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libcairo2-dev \
 libpango1.0-dev libpixman-1-dev zlib1g-dev nlohmann-json3-dev fonts-liberation2 fontconfig"
 missing=""
 for p in $PKGS; do

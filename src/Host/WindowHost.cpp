@@ -9,6 +9,7 @@
 #include "Host/CairoRenderer.h"
 #include "Host/Host.h"
 #include "Host/KeyMap.h"
+#include "Host/SdlAudio.h"
 #include "Host/SoftwareMixer.h"
 
 namespace host {
@@ -21,8 +22,13 @@ class WindowHost : public Host {
 public:
     WindowHost(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
         : window_(window), sdlRenderer_(renderer), texture_(texture), renderer_(kStageWidth, kStageHeight),
-          start_(SDL_GetTicks64()) {}
+          start_(SDL_GetTicks64()) {
+        std::string why;
+        device_ = openSdlAudio(&why);
+        if (!device_) debug("no audio device (" + why + "); sounds play silently");
+    }
     ~WindowHost() override {
+        device_.reset();
         SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);
@@ -40,7 +46,10 @@ public:
     void showPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void setStretchToWindow(bool stretch) override { stretch_ = stretch; }
     void debug(std::string_view utf8Line) override { std::cerr << utf8Line << '\n'; }
-    Audio& audio() override { return mixer_; }
+    Audio& audio() override {
+        if (device_) return *device_;
+        return mixer_;
+    }
 
     int run() override;
     void quit() override { quitting_ = true; }
@@ -66,6 +75,8 @@ private:
     SDL_Texture* texture_;
     CairoRenderer renderer_;
     Container stage_;
+    std::unique_ptr<DeviceAudio> device_;
+    // Without a device, sounds are mixed silently so they still end on time.
     SoftwareMixer mixer_;
     std::function<void()> handler_;
     InputListener* listener_ = nullptr;
@@ -114,9 +125,12 @@ int WindowHost::run() {
 }
 
 void WindowHost::tick() {
+    // Sounds that ended since the last tick tell their owners first.
+    if (device_)
+        device_->deliver();
+    else
+        mixer_.advance(timeMs() * SoftwareMixer::kRate / 1000 - mixer_.framesMixed());
     if (handler_) handler_();
-    // The mixer follows the real clock.
-    mixer_.advance(timeMs() * SoftwareMixer::kRate / 1000 - mixer_.framesMixed());
     if (quitting_) return;
     renderer_.render(stage_);
     present();

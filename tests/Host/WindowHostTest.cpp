@@ -4,6 +4,7 @@
 
 #include "Host/Host.h"
 #include "Host/KeyMap.h"
+#include "Host/Wav.h"
 
 namespace {
 
@@ -34,6 +35,50 @@ TEST(WindowHost, RunsTicksAndQuits) {
     auto frame = h->renderStage();
     EXPECT_EQ(frame->getPixel32(1, 1), 0xFFFF0000u);
     EXPECT_EQ(frame->getPixel32(5, 5), 0xFF000000u);
+}
+
+// The audio device (the dummy driver under the tests): clips, channels and
+// the notice of a sound's end, delivered at a tick.
+TEST(WindowHost, PlaysSoundsAndTellsTheirEnd) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string error;
+    auto h = host::createWindowHost("qdm test", &error);
+    if (!h) GTEST_SKIP() << error;
+    host::PcmSound pcm;
+    pcm.sampleRate = 22050;
+    pcm.channels = 1;
+    pcm.samples.assign(22050 / 20, 1000); // 50 ms
+    auto clip = h->audio().loadWav(host::writeWav(pcm), &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_NEAR(clip->lengthMs(), 50, 0.1);
+    EXPECT_FALSE(h->audio().loadWav(std::vector<uint8_t>{1, 2, 3}, &error));
+    EXPECT_FALSE(h->audio().play(clip, 50, 1, 1, 0));
+
+    auto stopped = h->audio().play(clip, 0, 1, 1, 0);
+    ASSERT_TRUE(stopped);
+    int stoppedNotices = 0;
+    stopped->setCompleteHandler([&] { ++stoppedNotices; });
+    stopped->stop();
+
+    auto channel = h->audio().play(clip, 10, 2, 0.5, -0.5);
+    ASSERT_TRUE(channel);
+    EXPECT_GE(channel->positionMs(), 10);
+    channel->setVolume(1);
+    channel->setPan(1);
+    int notices = 0, ticks = 0;
+    channel->setCompleteHandler([&] {
+        ++notices;
+        channel.reset();
+    });
+    h->setTickHandler([&] {
+        if (notices > 0 || ++ticks > 120) h->quit();
+    });
+    h->run();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(stoppedNotices, 0);
 }
 
 TEST(KeyMap, CharacterKeysToVirtualKeyCodes) {
