@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,8 +75,12 @@ Result runProgram(const std::string& program, const std::vector<std::string>& ar
     Result r;
     int status = 0;
     for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
+        struct rusage usage {};
+        pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) {
+            r.maxResidentKb = usage.ru_maxrss;
+            break;
+        }
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

@@ -15,6 +15,8 @@ struct Result {
     int exitCode = -1;
     bool timedOut = false;
     double seconds = 0;
+    // The child's peak resident memory.
+    long maxResidentKb = 0;
     std::string out, err;
 
     int errLines() const;
