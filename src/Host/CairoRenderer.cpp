@@ -306,14 +306,21 @@ void CairoRenderer::resetContext() {
 void CairoRenderer::render(const DisplayObject& root) {
     ++frame_;
     cairo_t* cr = cr_.get();
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    // The black ground is cleared only where the frame's first drawing
+    // does not cover it anyway.
+    if (!opensOpaque(root)) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     clip_ = DeviceClip{0, 0, width_, height_, true};
     groupDepth_ = 0;
     cairo_surface_flush(target_.get());
+    // Pixels are also written past cairo: it must never take the target
+    // for clear, or it would treat the next paint over it as a copy.
+    cairo_surface_mark_dirty(target_.get());
     drawNode(root, 1.0);
     cairo_surface_mark_dirty(target_.get());
     cairo_surface_flush(target_.get());
@@ -360,6 +367,29 @@ void CairoRenderer::drawNode(const DisplayObject& node, double inheritedAlpha) {
     }
     clip_ = outerClip;
     cairo_restore(cr);
+}
+
+bool CairoRenderer::opensOpaque(const DisplayObject& root) const {
+    double x = 0, y = 0;
+    const DisplayObject* node = &root;
+    for (;;) {
+        if (!node->visible || node->alpha < 1 || node->scaleX != 1 || node->scaleY != 1 ||
+            std::fmod(node->rotation, 360.0) != 0 || node->clip || needsGroup(*node))
+            return false;
+        x += node->x;
+        y += node->y;
+        if (node->kind() != DisplayObject::Kind::Container) break;
+        const auto& children = static_cast<const Container*>(node)->children();
+        if (children.empty()) return false;
+        node = children.front();
+    }
+    if (node->kind() != DisplayObject::Kind::Shape) return false;
+    const auto& commands = static_cast<const Shape*>(node)->graphics.commands();
+    const auto* rect = commands.empty() ? nullptr : std::get_if<FillRectCmd>(&commands.front());
+    return rect && drawable(*rect) && rect->fill.alpha >= 1 && x + rect->x <= 0 && y + rect->y <= 0 &&
+           rect->width > 0 && rect->height > 0 && x + rect->x + rect->width >= width_ &&
+           y + rect->y + rect->height >= height_ && x == std::floor(x) && y == std::floor(y) &&
+           rect->x == std::floor(rect->x) && rect->y == std::floor(rect->y);
 }
 
 void CairoRenderer::narrowClip(const ClipRect& c) {

@@ -75,6 +75,8 @@ private:
 
     void resetContext();
     void narrowClip(const ClipRect& c);
+    // True when the first thing drawn is an opaque fill over the whole target.
+    bool opensOpaque(const DisplayObject& root) const;
     // True when drawing may go straight to the target's pixels.
     bool directTarget() const;
     bool fillOpaque(const FillRectCmd& c);
