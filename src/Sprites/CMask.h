@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Sprites/CColMask.h"
+
 class CImage;
 class CRect;
 struct CPoint;
@@ -16,7 +18,7 @@ public:
     static constexpr int GCMF_OBSTACLE = 0;
     static constexpr int GCMF_PLATFORM = 1;
     // Rows of a platform that count, from its topmost solid pixel down.
-    static constexpr int HEIGHT_PLATFORM = 6;
+    static constexpr int HEIGHT_PLATFORM = CColMask::HEIGHT_PLATFORM;
     // The bits of a byte from a pixel offset to its right end.
     static constexpr std::array<uint8_t, 9> lMask{255, 127, 63, 31, 15, 7, 3, 1, 0};
     // The given number of leftmost bits of a byte.

@@ -191,3 +191,29 @@ TEST(SpriteInk, SemiTransparencyOfEachEffect) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpriteFade, ADestroyedObjectFadesBeforeItGoes) {
+    auto d = game();
+    d.images = {picture(0, 10, 10, 0, 0, kRed)};
+    writer::ObjectCommonDesc c = showing(0);
+    c.fadeOut = 200; // ten loops of 20 ms
+    d.objects = {active(0, c)};
+    d.frames[0].levelObjects = {placed(0, 0, 30, 30)};
+    Played p(d);
+    CActive& o = static_cast<CActive&>(*p.object(0));
+    p.run().init_Disappear(&o);
+    EXPECT_NE(o.hoFlags & CObject::HOF_FADEOUT, 0);
+    EXPECT_NE(o.hoFlags & CObject::HOF_NOCOLLISION, 0);
+    EXPECT_DOUBLE_EQ(o.displayObject->alpha, 1);
+    p.g.tick(5);
+    ASSERT_EQ(p.object(0), &o);
+    EXPECT_DOUBLE_EQ(o.displayObject->alpha, 0.5);
+    p.g.tick(4);
+    ASSERT_EQ(p.object(0), &o);
+    p.g.tick();
+    EXPECT_EQ(p.object(0), nullptr);
+}
+
+} // namespace
