@@ -298,11 +298,12 @@ void CMovePlatform::carry() {
     const CRCom& rc = *o.roc;
     const std::vector<std::pair<int, int>>* partners =
         o.hoOiList != nullptr && !o.hoOiList->oilColList.empty() ? &o.hoOiList->oilColList : nullptr;
-    const auto now = run.objectAllCol_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, o.hoX, o.hoY,
-                                          partners);
+    // One object exactly one pixel lower, and none where the walker stands;
+    // the second search only when the first finds one.
     const auto below = run.objectAllCol_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, o.hoX,
                                             add32(o.hoY, 1), partners);
-    if (now || !below || below->size() != 1) {
+    if (!below || below->size() != 1 ||
+        run.objectAllCol_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, o.hoX, o.hoY, partners)) {
         MP_ObjectUnder.clear();
         return;
     }
