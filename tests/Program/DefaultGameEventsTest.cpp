@@ -1,0 +1,40 @@
+// The default game's title frame answers its events: a click takes a gem,
+// the wheel grows the gems. Checked against the same run without input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Host/Host.h"
+#include "Program/RunProgram.h"
+
+namespace {
+
+TEST(DefaultGameEvents, AClickTakesAGemAndTheWheelGrowsThem) {
+    programtest::TempDir dir;
+    const std::filesystem::path script = dir.path() / "input.txt";
+    std::ofstream(script) << "5 mouse-move 320 240\n8 mouse-down\n9 mouse-up\n30 wheel 120\n";
+    auto shoot = [&](const std::string& name, bool input) {
+        std::vector<std::string> args = {"--headless", "--ticks", "40", "--screenshot", (dir.path() / name).string()};
+        if (input) {
+            args.push_back("--input");
+            args.push_back(script.string());
+        }
+        auto r = programtest::runProgram(QDM_PLAYER, args, dir.path(), {});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return host::readPng((dir.path() / name).string());
+    };
+    auto quiet = shoot("quiet.png", false);
+    auto played = shoot("played.png", true);
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(played, nullptr);
+    // The middle gem (16 x 16 about 320, 240) is gone.
+    EXPECT_NE(quiet->getPixel(320, 240), played->getPixel(320, 240));
+    // The left gem, twice its size, reaches past its own picture.
+    EXPECT_NE(quiet->getPixel(266, 240), played->getPixel(266, 240));
+    // Elsewhere the two runs agree.
+    EXPECT_EQ(quiet->getPixel(40, 40), played->getPixel(40, 40));
+}
+
+} // namespace
