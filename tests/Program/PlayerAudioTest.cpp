@@ -1,12 +1,17 @@
 // qdm-player --headless --audio FILE.wav: the sound of the run.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Host/Wav.h"
 #include "Program/RunProgram.h"
 #include "writer/AppWriter.h"
+#include "writer/EventWriter.h"
+#include "writer/JsonDescription.h"
 
 namespace {
 
@@ -44,6 +49,44 @@ TEST_F(PlayerAudio, TheFileLastsAsLongAsTheTicksThatRan) {
     auto again = run({"--headless", "--data", path("game.qdm"), "--ticks", "25", "--audio", path("b.wav")});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(programtest::readBytes(dir_ / "b.wav"), bytes);
+}
+
+// A data file whose event line plays sound 0 once the frame's clock passes
+// 500 ms; the loops run every 20 ms, so the loop at 520 ms plays it.
+std::vector<uint8_t> gameWithASound() {
+    writer::AppDesc d;
+    d.header->frameRate = 50;
+    d.frames.resize(1);
+    for (int i = 0; i < 13; ++i) d.sounds.push_back({i, u"tone"});
+    const nlohmann::json block = nlohmann::json::parse(R"({ "lines": [
+      { "conditions": [{ "name": "CND_TIMERSUP", "params": [{ "time": 500 }] }, { "name": "CND_ONCE" }],
+        "actions": [{ "name": "ACT_PLAYSAMPLE", "params": [{ "sound": 0 }] }] }] })");
+    d.frames[0].eventBlock = writer::writeEventBlock(writer::parseEventBlock(block, "events", false), false);
+    return writer::writeApplication(d);
+}
+
+TEST_F(PlayerAudio, ASoundPlayedByTheLoopAt520MsIsHeardFrom520Ms) {
+    programtest::writeBytes(dir_ / "game.qdm", gameWithASound());
+    auto r = run({"--headless", "--data", path("game.qdm"), "--ticks", "50", "--audio", path("a.wav")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto mix = host::readWav(programtest::readBytes(dir_ / "a.wav"), nullptr);
+    ASSERT_TRUE(mix);
+    ASSERT_EQ(mix->frames(), 44100u);
+    // The first and last frames that are not silent.
+    size_t first = mix->frames(), last = 0;
+    for (size_t f = 0; f < mix->frames(); ++f) {
+        const int left = mix->samples[2 * f], right = mix->samples[2 * f + 1];
+        EXPECT_EQ(left, right) << f;
+        if (left != 0) {
+            first = std::min(first, f);
+            last = f;
+        }
+    }
+    // Asset 0 is a tone of 200 ms that rises from silence.
+    const size_t at520 = 44100 * 520 / 1000;
+    EXPECT_GE(first, at520);
+    EXPECT_LE(first, at520 + 5);
+    EXPECT_NEAR(static_cast<double>(last), 44100 * 0.72, 44100 * 0.002);
 }
 
 TEST_F(PlayerAudio, OnlyHeadlessAndWritable) {
