@@ -31,13 +31,14 @@ inline std::vector<uint8_t> levelWav(int ms, int16_t level = 10000) {
 
 struct SoundApp {
     // Records 0 .. count - 1 with handles 0 .. count - 1, named "s0", "s1"
-    // ...; assets: one WAV per record, each lengthMs long.
-    SoundApp(int count, bool multiple, int lengthMs = 3000, int newFlags = 0) {
+    // ...; assets: one WAV per record, each lengthMs long. The bank's
+    // handle count is handleCount when it is above count.
+    SoundApp(int count, bool multiple, int lengthMs = 3000, int handleCount = 0) {
         for (int i = 0; i < count; ++i) wavs.push_back(levelWav(lengthMs));
         writer::AppDesc d;
         d.header->frameRate = 50;
         d.header->flags = multiple ? CRunApp::GA_MIX : 0;
-        d.header->newFlags = newFlags;
+        if (handleCount > count) d.soundHandleCount = handleCount;
         d.frames.resize(2);
         for (int i = 0; i < count; ++i)
             d.sounds.push_back({i, u"s" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10))});

@@ -321,4 +321,21 @@ TEST(SoundBankAssets, RecordsWithoutAPlayableAssetAreSkipped) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
+TEST(SoundBankAssets, AHandleWithoutARecordMakesNoSound) {
+    std::vector<std::string> lines;
+    debugtrace::ScopedSink sink([&](std::string_view line) { lines.emplace_back(line); });
+    // Handles 0 and 1 have records; 2 is in range but has none, 70000 and
+    // -1 are out of range.
+    SoundApp s(2, true, 3000, 3);
+    for (int h : {0, 2, 70000, -1}) s.app->soundBank->setToLoad(h);
+    s.app->soundBank->load();
+    EXPECT_EQ(s.app->soundBank->nSounds, 1);
+    EXPECT_EQ(s.sound(2), nullptr);
+    EXPECT_EQ(s.sound(70000), nullptr);
+    s.player().play(2, 1, -1, false);
+    EXPECT_FALSE(s.player().isSoundPlaying());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "sound 2 has no record; skipped");
+}
+
 } // namespace
