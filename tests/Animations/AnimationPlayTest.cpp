@@ -109,6 +109,19 @@ TEST(AnimationPlay, CounterAdvancesAFrameForEveryHundredAboveAHundred) {
     EXPECT_EQ(a.ra().raAnimCounter, 50);
 }
 
+TEST(AnimationPlay, TheScreenShowsTheFrameOfTheCounterRule) {
+    // Rate 50, frames of pictures 1 to 6. Creation and the first loop make
+    // two steps (counter 100, frame 0); then one frame every second loop.
+    Animated a({{CAnim::ANIMID_STOP, {direction(0, 50, 50, {1, 2, 3, 4, 5, 6})}}});
+    auto colour = [](int picture) { return 0x100000u * static_cast<uint32_t>(picture + 1); };
+    EXPECT_EQ(a.p.pixel(105, 105), colour(1));
+    const int shown[] = {2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 1};
+    for (int picture : shown) {
+        a.p.g.tick();
+        EXPECT_EQ(a.p.pixel(105, 105), colour(picture));
+    }
+}
+
 TEST(AnimationPlay, RepeatsReturnToTheRepeatFrameThenTheAnimationEnds) {
     // User animation 12 of three frames, two plays, back to frame 1.
     Animated a({{CAnim::ANIMID_STOP, {direction(0, 0, 0, {9})}},
