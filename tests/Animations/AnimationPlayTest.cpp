@@ -11,6 +11,7 @@
 #include "Animations/CAnim.h"
 #include "Animations/CAnimHeader.h"
 #include "Events/CEventProgram.h"
+#include "Movements/CMoveDef.h"
 #include "Events/EventCodes.h"
 #include "OI/CObjectCommon.h"
 
@@ -403,6 +404,21 @@ TEST(AnimationPlay, AppearAndDisappearAnimationsPlayOnce) {
     EXPECT_EQ(alone.rc().rcImage, 6);
     alone.p.g.tick();
     EXPECT_EQ(alone.p.object(0), nullptr);
+
+    // Appear, then disappear: the disappear set-up replaces the movement
+    // from inside its own step, and the object plays disappear and goes.
+    Animated both({{CAnim::ANIMID_APPEAR, {direction(0, 101, 101, {1, 2, 3, 4, 5, 6})}},
+                   {CAnim::ANIMID_DISAPPEAR, {direction(0, 101, 101, {7, 8, 9})}}});
+    EXPECT_EQ(both.ra().raRoutineAnimation, 1);
+    both.p.g.tick(3);
+    ASSERT_NE(both.p.object(0), nullptr);
+    EXPECT_EQ(both.ra().raAnimForced, CAnim::ANIMID_DISAPPEAR + 1);
+    EXPECT_EQ(both.rc().rcMovementType, CMoveDef::MVTYPE_DISAPPEAR);
+    both.p.g.tick(2);
+    ASSERT_NE(both.p.object(0), nullptr);
+    EXPECT_EQ(both.rc().rcImage, 9);
+    both.p.g.tick(2);
+    EXPECT_EQ(both.p.object(0), nullptr);
 
     // Disappear only: played once from creation, then the object goes.
     // Creation takes two steps (walk borrows disappear) and the first loop
