@@ -4,11 +4,14 @@
 
 #include "Actions/ACT_ADDVARGDBL.h"
 #include "Actions/ACT_ADDVARGINT.h"
+#include "Actions/ACT_CVALUE.h"
 #include "Actions/ACT_EXTDESTROY.h"
 #include "Actions/ACT_EXTFLAG.h"
 #include "Actions/ACT_EXTFORCEANIM.h"
+#include "Actions/ACT_EXTFORCEFRAME.h"
 #include "Actions/ACT_EXTHIDE.h"
 #include "Actions/ACT_EXTSETPOS.h"
+#include "Actions/ACT_EXTSETTEXTCOLOR.h"
 #include "Actions/ACT_EXTSHOW.h"
 #include "Actions/ACT_EXTSTARTANIM.h"
 #include "Actions/ACT_EXTSTOPANIM.h"
@@ -135,9 +138,9 @@ const codetable::CodeTable<Maker>& actionTable() {
         t.full(COI::OBJ_GAME, 35, make<ACT_SETFRAMEALPHACOEF>);
         t.full(COI::OBJ_GAME, 36, make<ACT_SETFRAMERGBCOEF>);
         t.full(COI::OBJ_SPR, 85, make<ACT_SPRSETSCALE>);
-        t.full(COI::OBJ_COUNTER, 80, nullptr); // ACT_CSETVALUE
-        t.full(COI::OBJ_COUNTER, 81, nullptr); // ACT_CADDVALUE
-        t.full(COI::OBJ_COUNTER, 82, nullptr); // ACT_CSUBVALUE
+        t.full(COI::OBJ_COUNTER, 80, make<ACT_CSETVALUE>);
+        t.full(COI::OBJ_COUNTER, 81, make<ACT_CADDVALUE>);
+        t.full(COI::OBJ_COUNTER, 82, make<ACT_CSUBVALUE>);
 
         // Stage 1: whole codes without a class.
         t.full(SYS, 1, nullptr);
@@ -186,8 +189,8 @@ const codetable::CodeTable<Maker>& actionTable() {
         t.byNumber(35, makeFlag<ACT_EXTSETFLAGINT>);
         t.byNumber(36, makeFlag<ACT_EXTCLRFLAGINT>);
         t.byNumber(37, makeFlag<ACT_EXTCHGFLAGINT>);
-        t.byNumber(40, nullptr); // ACT_EXTFORCEFRAME
-        t.byNumber(56, nullptr); // ACT_EXTSETTEXTCOLOR
+        t.byNumber(40, make<ACT_EXTFORCEFRAME>);
+        t.byNumber(56, make<ACT_EXTSETTEXTCOLOR>);
         t.otherwise(make<CActExtension>);
         return t;
     }();

@@ -3,6 +3,7 @@
 #include "Conditions/CCndExtension.h"
 #include "Conditions/CND_COMPAREGDBL.h"
 #include "Conditions/CND_COMPAREGINT.h"
+#include "Conditions/CND_CCOUNTER.h"
 #include "Conditions/CND_CHOOSEALLINZONE_OLD.h"
 #include "Conditions/CND_ENDGROUP.h"
 #include "Conditions/CND_EVERY2.h"
@@ -78,7 +79,7 @@ const codetable::CodeTable<Maker>& conditionTable() {
         t.full(COI::OBJ_KEYBOARD, -7, make<CND_MCLICKONOBJECT>);
         t.full(COI::OBJ_KEYBOARD, -11, make<CND_MOUSEWHEELUP>);
         t.full(COI::OBJ_KEYBOARD, -12, make<CND_MOUSEWHEELDOWN>);
-        t.full(COI::OBJ_COUNTER, -81, nullptr);  // CND_CCOUNTER
+        t.full(COI::OBJ_COUNTER, -81, make<CND_CCOUNTER>);
 
         // Stage 1: whole codes without a class.
         t.full(SYS, -1, -5, nullptr);

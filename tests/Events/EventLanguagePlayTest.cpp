@@ -157,3 +157,40 @@ TEST(EventLanguagePlay, ZoneAndValueConditionsServeTheirSelection) {
 }
 
 } // namespace
+
+namespace {
+
+// An object whose one animation has a red, a green and a blue frame and
+// does not advance by itself; a start line forces its frame.
+TEST(EventLanguagePlay, ForcedFramesAndAnimationsShow) {
+    const std::string text = R"({
+      "header": { "frameRate": 50 },
+      "images": [
+        { "handle": 0, "width": 20, "height": 20, "color": "#FF0000" },
+        { "handle": 1, "width": 20, "height": 20, "color": "#00FF00" },
+        { "handle": 2, "width": 20, "height": 20, "color": "#0000FF" } ],
+      "objects": [
+        { "handle": 0, "type": 2, "common": { "animations": [
+            { "id": "ANIMID_STOP", "directions": [{ "frames": [0, 1, 2] }] },
+            { "id": "ANIMID_USER1", "directions": [{ "frames": [1] }] } ] } } ],
+      "frames": [{ "background": "#000000",
+        "levelObjects": [{ "oiHandle": 0, "x": 100, "y": 100 }, { "oiHandle": 0, "x": 200, "y": 100 }],
+        "events": { "lines": [
+          { "conditions": [{ "name": "CND_TIMERSUP", "params": [{ "time": 30 }] }, { "name": "CND_ONCE" }],
+            "actions": [{ "name": "ACT_EXTFORCEFRAME", "kind": 2, "oi": 0, "params": [{ "frame": 2 }] }] },
+          { "conditions": [{ "name": "CND_TIMERSUP", "params": [{ "time": 70 }] }, { "name": "CND_ONCE" }],
+            "actions": [{ "name": "ACT_EXTFORCEANIM", "kind": 2, "oi": 0, "params": [{ "animation": 12 }] }] } ] } }]
+    })";
+    statetest::Game g(writer::parseAppDescription(nlohmann::json::parse(text), "."));
+    g.start();
+    g.tick(2);
+    auto pixel = [&](int x) { return g.host.renderStage()->getPixel(x, 105); };
+    EXPECT_EQ(pixel(105), 0xFF0000u);
+    g.tick(2); // the loop at 40 ms forces the frame
+    EXPECT_EQ(pixel(105), 0x0000FFu);
+    EXPECT_EQ(pixel(205), 0x0000FFu);
+    g.tick(2); // at 80 ms the user animation
+    EXPECT_EQ(pixel(105), 0x00FF00u);
+}
+
+} // namespace
