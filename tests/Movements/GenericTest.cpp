@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Application/CRunFrame.h"
 #include "KindFixture.h"
 #include "Movements/CMoveDefGeneric.h"
 #include "Movements/CMoveGeneric.h"
@@ -154,6 +155,25 @@ TEST(EightDirections, ABouncingObjectBacksAwaySlowingAndIgnoresTheKeys) {
     // The keys drive it again.
     w.loop(o);
     EXPECT_EQ(o.roc->rcDir, 8);
+}
+
+TEST(EightDirections, TimedFramesScaleTheKeyDrivenChangesButNotTheBounce) {
+    Kinds w;
+    w.frame.leFlags |= CRunFrame::LEF_TIMEDMVTS;
+    w.run.rh4MvtTimerCoef = 0.5;
+    auto def = definition();
+    auto& mv = w.mover<CMoveGeneric>(def);
+    w.controls(RIGHT);
+    w.loop(*mv.hoPtr, 2);
+    EXPECT_EQ(mv.MG_Speed, 256);
+    w.controls(0);
+    w.loop(*mv.hoPtr);
+    EXPECT_EQ(mv.MG_Speed, 128);
+    mv.setSpeed(4);
+    ++w.run.rhLoopCount;
+    mv.bounce();
+    w.loop(*mv.hoPtr);
+    EXPECT_EQ(mv.MG_Speed, 768);
 }
 
 } // namespace

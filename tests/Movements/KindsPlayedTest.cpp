@@ -9,6 +9,7 @@
 #include "../Application/StateMachineFixture.h"
 #include "Movements/CMovePlatform.h"
 #include "Objects/CObject.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "writer/JsonDescription.h"
 
@@ -143,6 +144,18 @@ TEST(KindsPlayed, AWalkerFallsUntilALadderCatchesIt) {
     EXPECT_EQ(mv.MP_Type, CMovePlatform::MPTYPE_CLIMB);
     EXPECT_GE(walker.hoY, 200);
     EXPECT_LT(walker.hoY, 210);
+}
+
+TEST(KindsPlayed, NoKindSwitchesTheCollisionPassOn) {
+    Played p;
+    p.g.host.keyDown(39);
+    p.g.tick(30);
+    for (CObject* o : p.g.run().rhObjectList) {
+        if (o == nullptr || o->hoOiList == nullptr) continue;
+        SCOPED_TRACE(o->hoOi);
+        EXPECT_EQ(o->hoOiList->oilLimitFlags, 0);
+        EXPECT_EQ(o->hoLimitFlags, 0);
+    }
 }
 
 } // namespace
