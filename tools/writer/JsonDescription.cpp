@@ -423,6 +423,8 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
                     mv.steps.push_back(std::move(step));
                 }
             }
+            if (auto module = m.text("moduleName")) mv.moduleName = *module;
+            mv.mvtID = static_cast<int32_t>(m.integer("mvtID", 0));
             c.movements.push_back(std::move(mv));
         }
     }

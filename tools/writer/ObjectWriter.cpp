@@ -37,6 +37,14 @@ void writeMovements(ByteWriter& out, const std::vector<MovementDesc>& movements)
         out.patchI32(directory + 16 * i + 8, static_cast<int64_t>(record - block));
         out.patchI32(directory + 16 * i + 12, static_cast<int64_t>(out.size() - record));
     }
+    // Plug-in module names after the records.
+    for (size_t i = 0; i < movements.size(); ++i) {
+        const MovementDesc& m = movements[i];
+        if (m.type != 14) continue;
+        out.patchI32(directory + 16 * i, static_cast<int64_t>(out.size() - block));
+        out.patchI32(directory + 16 * i + 4, m.mvtID);
+        out.string(m.moduleName);
+    }
 }
 
 void writeAnimations(ByteWriter& out, const std::vector<AnimationDesc>& animations) {

@@ -26,6 +26,10 @@ struct MovementDesc {
     std::vector<uint8_t> data;
     std::map<std::string, int64_t> params;
     std::vector<PathStepDesc> steps;
+    // MVTYPE_EXT (14): the module's file name as stored (the runtime drops
+    // its last 4 characters) and its movement identifier.
+    std::u16string moduleName;
+    int32_t mvtID = 0;
 };
 
 // One direction of an animation.
