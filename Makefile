@@ -23,6 +23,8 @@ test: build build-asan
 bench: build
 	./build/default/bench/qdm_bench
 	./build/default/bench/qdm_swarm_bench
+	./build/default/bench/qdm_picture_bench
+	./build/default/bench/qdm_kinds_bench
 
 clean:
 	rm -rf build
