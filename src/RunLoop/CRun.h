@@ -19,6 +19,7 @@
 #include "RunLoop/TimerEvents.h"
 #include "Services/CFontInfo.h"
 
+class CEvent;
 class CEventProgram;
 class CObject;
 class CParamExpression;
@@ -187,6 +188,13 @@ public:
     // The score or lives objects of player (0 to 3) show value; every
     // object of the kind is redrawn.
     void update_PlayerObjects(int player, int kind, int value);
+    // Shows paragraph txtNumber of a text of definition oi at the place of
+    // the event's create parameter: the text standing exactly there, or a
+    // new one on the last layer. The text's slot, or -1.
+    int txtDisplay(CEvent* evt, int oi, int txtNumber);
+    // The same for the event's definition, or for every definition of its
+    // qualifier (answering -1).
+    int txtDoDisplay(CEvent* evt, int txtNumber);
     // Chain values with bit 31 set end an instance chain.
     static constexpr int CHAIN_END = static_cast<int>(0x80000000u);
     // The object in each occupied slot of rhObjectList.

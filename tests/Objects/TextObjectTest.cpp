@@ -6,7 +6,9 @@
 #include "Application/AppFixture.h"
 #include "Banks/CFontBank.h"
 #include "Host/Bitmap.h"
+#include "Events/CEvent.h"
 #include "Objects/CText.h"
+#include "Params/PARAM_CREATE.h"
 #include "Services/CRect.h"
 #include "Sprites/CRSpr.h"
 #include "ValueObjectsFixture.h"
@@ -163,6 +165,50 @@ TEST(TextObject, ColourAndFontFromTheRunHeader) {
     EXPECT_TRUE(t.textField->format().bold);
     EXPECT_EQ(CRun::getObjectFont(&t).lfHeight, 40);
     EXPECT_GE(t.rsFont, p.g.app->fontBank->maxHandlesReel);
+}
+
+// An event record whose create parameter names an absolute place.
+CEvent displayAt(int oi, int x, int y) {
+    CEvent evt;
+    evt.evtOi = oi;
+    auto create = std::make_unique<PARAM_CREATE>();
+    create->posOINUMParent = -1;
+    create->posX = x;
+    create->posY = y;
+    create->cdpOi = oi;
+    evt.evtParams.push_back(std::move(create));
+    evt.evtNParams = 1;
+    return evt;
+}
+
+TEST(TextObject, DisplayedTextsReuseTheTextStandingThere) {
+    Played p(oneText(block(200, 50, {u"zero", u"one", u"two"}), 100, 100));
+    CRun& run = p.run();
+    CEvent here = displayAt(0, 100, 100);
+    CRun::objectHide(p.object(0));
+    EXPECT_EQ(run.txtDoDisplay(&here, 0), 0);
+    EXPECT_EQ(run.rhNObjects, 1);
+    CText& t = textAt(p);
+    EXPECT_EQ(t.rsMini, 0);
+    EXPECT_TRUE(t.textField->visible);
+    EXPECT_EQ(t.textField->text(), "zero");
+
+    // Elsewhere: a new text on the last layer, showing the paragraph.
+    CEvent there = displayAt(0, 300, 200);
+    const int slot = run.txtDoDisplay(&there, 2);
+    ASSERT_EQ(slot, 1);
+    auto& other = *dynamic_cast<CText*>(p.object(1));
+    EXPECT_EQ(other.hoX, 300);
+    EXPECT_EQ(other.rsMini, 2);
+    p.g.tick();
+    EXPECT_EQ(other.textField->text(), "two");
+    // No object named, or no parameter: nothing.
+    CEvent none = displayAt(0, 1, 1);
+    none.evtOiList = 0xFFFF;
+    EXPECT_EQ(run.txtDoDisplay(&none, 0), -1);
+    CEvent bare;
+    EXPECT_EQ(run.txtDisplay(&bare, 0, 0), -1);
+    EXPECT_EQ(run.rhNObjects, 2);
 }
 
 TEST(TextObject, FontsWithoutRecordsAndDamagedBlocks) {
