@@ -1,11 +1,14 @@
 #include "Animations/CAnim.h"
 
+#include "Animations/CAnimHeader.h"
+
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
 
-void CAnim::load(CFile& file, size_t end) {
+void CAnim::load(CFile& file, size_t end, size_t& budget) {
     const size_t start = file.getFilePointer();
     records::need(file, end, RECORD_SIZE, "animation");
+    CAnimHeader::spend(file, budget, RECORD_SIZE);
     std::array<int, DIRECTIONS> offsets{};
     for (int& offset : offsets)
         offset = file.readAShort();
@@ -16,7 +19,7 @@ void CAnim::load(CFile& file, size_t end) {
         file.seek(start + static_cast<size_t>(offsets[d]));
         records::need(file, end, CAnimDir::RECORD_HEAD, "animation direction");
         anDirs[d] = std::make_unique<CAnimDir>();
-        anDirs[d]->load(file, end);
+        anDirs[d]->load(file, end, budget);
     }
 }
 

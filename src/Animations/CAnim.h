@@ -37,8 +37,9 @@ public:
     static constexpr std::array<int, 16> tableAnimTwoSpeeds{0, 1, 1, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
     // Reads one animation record at the file's position and its direction
-    // records; all of them must end by end.
-    void load(CFile& file, size_t end);
+    // records; all of them must end by end and cost no more than budget
+    // bytes, which they take off.
+    void load(CFile& file, size_t end, size_t& budget);
     // Completes the directions of the animation defined under id n.
     void approximate(int n);
     void enumElements(IEnum* images);

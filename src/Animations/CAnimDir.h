@@ -13,8 +13,9 @@ public:
     // Bytes of a direction record before its frame handles.
     static constexpr size_t RECORD_HEAD = 8;
 
-    // Reads one direction record at the file's position; it must end by end.
-    void load(CFile& file, size_t end);
+    // Reads one direction record at the file's position; it must end by end
+    // and cost no more than budget bytes, which it takes off.
+    void load(CFile& file, size_t end, size_t& budget);
     void enumElements(IEnum* images);
 
     // Hundredths of a frame per loop at the object's lowest and highest

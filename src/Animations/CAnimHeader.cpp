@@ -1,6 +1,9 @@
 #include "Animations/CAnimHeader.h"
 
+#include <algorithm>
+
 #include "Services/CFile.h"
+#include "Services/DataError.h"
 #include "Services/RecordBounds.h"
 
 const std::array<std::array<int, 4>, 16> CAnimHeader::tableApprox{{
@@ -31,6 +34,7 @@ void CAnimHeader::load(CFile& file, size_t end) {
     std::vector<int> offsets(static_cast<size_t>(ahAnimMax));
     for (int& offset : offsets)
         offset = file.readAShort();
+    size_t budget = std::max(READ_FACTOR * (end - start), READ_FLOOR);
 
     owned_.clear();
     owned_.resize(static_cast<size_t>(ahAnimMax));
@@ -41,7 +45,7 @@ void CAnimHeader::load(CFile& file, size_t end) {
         file.seek(start + static_cast<size_t>(offsets[id]));
         records::need(file, end, CAnim::RECORD_SIZE, "animation");
         owned_[id] = std::make_unique<CAnim>();
-        owned_[id]->load(file, end);
+        owned_[id]->load(file, end, budget);
         ahAnimExists[id] = 1;
     }
 
@@ -67,6 +71,13 @@ void CAnimHeader::load(CFile& file, size_t end) {
         }
         ahAnims[id] = owned_[substitute].get();
     }
+}
+
+void CAnimHeader::spend(const CFile& file, size_t& budget, size_t n) {
+    if (n > budget)
+        throw DataError("animation block refers to its records too many times over",
+                        file.getFilePointer());
+    budget -= n;
 }
 
 void CAnimHeader::enumElements(IEnum* images) {

@@ -170,3 +170,48 @@ TEST(AnimationBlock, ImagesGoToTheBankOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A record whose table has tableSize ids that all point at one animation,
+// whose 32 directions all point at one direction of the given frames.
+std::vector<uint8_t> aliased(int tableSize, int frames) {
+    AnimationDesc a;
+    a.id = tableSize - 1;
+    a.directions.push_back({0, 10, 10, 0, 0, std::vector<int>(static_cast<size_t>(frames), 0)});
+    writer::ObjectCommonDesc desc;
+    desc.animations = {a};
+    std::vector<uint8_t> bytes = writer::objectCommonRecord(desc, false);
+    const size_t block = static_cast<size_t>(bytes[14] | (bytes[15] << 8));
+    const size_t last = block + 4 + 2 * static_cast<size_t>(tableSize - 1);
+    const size_t animation = block + static_cast<size_t>(bytes[last] | (bytes[last + 1] << 8));
+    for (int id = 0; id < tableSize - 1; ++id) {
+        bytes[block + 4 + 2 * static_cast<size_t>(id)] = bytes[last];
+        bytes[block + 5 + 2 * static_cast<size_t>(id)] = bytes[last + 1];
+    }
+    for (size_t d = 1; d < 32; ++d) {
+        bytes[animation + 2 * d] = bytes[animation];
+        bytes[animation + 2 * d + 1] = bytes[animation + 1];
+    }
+    return bytes;
+}
+
+TEST(AnimationBlock, SharedRecordsCannotMultiplyWhatLoads) {
+    // A few shared records load: every direction plays the same frames.
+    Table shared(aliased(4, 10));
+    ASSERT_EQ(shared.header().ahAnimMax, 4);
+    for (int id = 0; id < 4; ++id) {
+        EXPECT_EQ(shared.header().ahAnimExists[static_cast<size_t>(id)], 1);
+        EXPECT_EQ(shared.header().ahAnims[static_cast<size_t>(id)]->anDirs[31]->adNumberOfFrame, 10);
+    }
+
+    // 2,000 ids of 32 directions of 1,000 frames from some 6,000 bytes would
+    // build 64 million frame entries: the load stops with a DataError.
+    std::vector<uint8_t> bytes = aliased(2000, 1000);
+    ByteArray data{bytes};
+    CFile file(&data);
+    CObjectCommon common;
+    EXPECT_THROW(common.load(file, 2, bytes.size()), DataError);
+}
+
+} // namespace
