@@ -89,6 +89,44 @@ TEST_F(PlayerAudio, ASoundPlayedByTheLoopAt520MsIsHeardFrom520Ms) {
     EXPECT_NEAR(static_cast<double>(last), 44100 * 0.72, 44100 * 0.002);
 }
 
+// The first frame at or after from whose left sample is not 0; frames() when none.
+size_t firstSound(const host::PcmSound& mix, size_t from = 0) {
+    for (size_t f = from; f < mix.frames(); ++f)
+        if (mix.samples[2 * f] != 0) return f;
+    return mix.frames();
+}
+
+// The embedded game at 60 loops a second, 735 frames of mix a loop: its
+// title frame plays a tone of 200 ms once its clock passes a second (the
+// 62nd loop, 1016 ms), and a click on a gem plays the coin (240 ms) from
+// the start of the tick that the click comes before.
+TEST_F(PlayerAudio, TheEmbeddedGameSoundsOnItsEvents) {
+    const std::string click = "9 mouse-move 280 240\n10 mouse-down\n11 mouse-up\n";
+    programtest::writeBytes(dir_ / "click.txt", std::vector<uint8_t>(click.begin(), click.end()));
+    auto quiet = run({"--headless", "--ticks", "90", "--audio", path("quiet.wav")});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    auto clicked =
+        run({"--headless", "--ticks", "90", "--input", path("click.txt"), "--audio", path("click.wav")});
+    ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+    auto a = host::readWav(programtest::readBytes(dir_ / "quiet.wav"), nullptr);
+    auto b = host::readWav(programtest::readBytes(dir_ / "click.wav"), nullptr);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->frames(), 90u * 735);
+    ASSERT_EQ(b->frames(), 90u * 735);
+
+    const size_t second = 61 * 735;
+    const size_t tone = firstSound(*a);
+    EXPECT_GE(tone, second);
+    EXPECT_LE(tone, second + 5);
+    EXPECT_EQ(firstSound(*a, second + 8820 + 2), a->frames());
+
+    const size_t coin = firstSound(*b);
+    EXPECT_GE(coin, 9u * 735);
+    EXPECT_LE(coin, 9u * 735 + 5);
+    EXPECT_EQ(firstSound(*b, 9 * 735 + 10584 + 2), tone);
+    EXPECT_TRUE(std::equal(a->samples.begin() + 2 * second, a->samples.end(), b->samples.begin() + 2 * second));
+}
+
 TEST_F(PlayerAudio, OnlyHeadlessAndWritable) {
     auto window = run({"--ticks", "1", "--audio", path("a.wav")});
     EXPECT_EQ(window.exitCode, 2);
