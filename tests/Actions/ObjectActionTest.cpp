@@ -20,6 +20,8 @@
 #include "Application/CRunApp.h"
 #include "Application/CSoundPlayer.h"
 #include "Conditions/CND_EXTCMPVAR.h"
+#include "Conditions/CND_NOSAMPLAYING.h"
+#include "Params/PARAM_POSITION.h"
 #include "Events/DebugTrace.h"
 #include "Events/EventBlockFixture.h"
 #include "Events/RunFixture.h"
@@ -369,6 +371,46 @@ TEST(SoundActions, MainPanOutOfRangeIsIgnored) {
         a.evtParams.push_back(intExpression(pan));
         a.execute(&w.run);
         EXPECT_DOUBLE_EQ(player.getMainPan(), want) << pan;
+    }
+}
+
+TEST(SoundActions, NoSoundPlayingHonoursNegation) {
+    World w;
+    CND_NOSAMPLAYING none;
+    EXPECT_TRUE(none.eva1(&w.run, nullptr));
+    none.evtFlags2 = CEvent::EVFLAG2_NOT;
+    EXPECT_FALSE(none.eva2(&w.run));
+}
+
+// Set position turns the object only when the direction differs from its
+// own: at its own place and direction nothing changes.
+TEST(ObjectActions, SetPositionTurnsOnlyToAnotherDirection) {
+    struct Case {
+        int x, dir;
+        bool changed;
+    } cases[] = {{40, 5, false}, {40, 7, true}, {41, 5, true}};
+    for (const auto& c : cases) {
+        World w;
+        const int a = w.definition(10, OBJ_SPR);
+        CObject* o = w.object(a);
+        o->hoX = 40;
+        o->hoY = 60;
+        o->roc = std::make_unique<CRCom>();
+        o->roc->rcDir = 5;
+        auto pos = std::make_unique<PARAM_POSITION>();
+        pos->code = 16;
+        pos->posOINUMParent = -1;
+        pos->posX = c.x;
+        pos->posY = 60;
+        pos->posDir = 1 << c.dir;
+        auto set = on<ACT_EXTSETPOS>(10);
+        set->evtParams.push_back(std::move(pos));
+        w.line(conditions(yes(code(-3, SYS))), actions(std::move(set)));
+        w.assemble();
+        w.prog.handle_GlobalEvents(code(-3, SYS));
+        EXPECT_EQ(o->hoX, c.x);
+        EXPECT_EQ(o->roc->rcDir, c.dir);
+        EXPECT_EQ(o->roc->rcChanged, c.changed) << c.x << " " << c.dir;
     }
 }
 
