@@ -40,6 +40,7 @@ double msSince(Clock::time_point start) {
 constexpr int kDefinitions = 4;
 constexpr int kFramesPerAnimation = 4;
 constexpr int kSide = 32;
+constexpr int kMaxPairsN = 10000;
 
 // A disc whose edge fades out over three pixels, tinted per picture.
 std::vector<uint32_t> discPixels(uint32_t rgb) {
@@ -60,12 +61,20 @@ std::vector<uint8_t> swarmFile(int n) {
         json frames = json::array();
         for (int f = 0; f < kFramesPerAnimation; ++f)
             frames.push_back(d * kFramesPerAnimation + f);
-        objects.push_back({{"handle", d},
-                           {"type", 2},
-                           {"name", "Swarm" + std::to_string(d)},
-                           {"common",
-                            {{"values", {0}},
-                             {"animations", {{{"id", "ANIMID_STOP"}, {"directions", {{{"frames", frames}}}}}}}}}});
+        // Bouncing balls in every direction, their pictures cycling.
+        objects.push_back(
+            {{"handle", d},
+             {"type", 2},
+             {"name", "Swarm" + std::to_string(d)},
+             {"common",
+              {{"values", {0}},
+               {"movements",
+                {{{"type", "MVTYPE_BALL"},
+                  {"dirAtStart", -1},
+                  {"params", {{"mbSpeed", 16 + 4 * d}, {"mbAngles", 2}, {"mbSecurity", 0}}}}}},
+               {"animations",
+                {{{"id", "ANIMID_WALK"},
+                  {"directions", {{{"frames", frames}, {"minSpeed", 25}, {"maxSpeed", 25}}}}}}}}}});
     }
     // Four solid walls the swarm is tested against.
     objects.push_back({{"handle", kDefinitions},
@@ -86,11 +95,33 @@ std::vector<uint8_t> swarmFile(int n) {
                          {"x", draw(1280 - kSide)},
                          {"y", draw(720 - kSide)},
                          {"layer", 0}});
+    // Lines that select and change the swarm every loop: the pointer over
+    // one definition, a zone and a value test on the others.
     json lines = json::array();
-    lines.push_back({{"conditions", {{{"name", "CND_COMPAREGINT_LT"},
+    lines.push_back({{"conditions", {{{"name", "CND_MONOBJECT"},
                                       {"flags", {"EVFLAGS_ALWAYS"}},
-                                      {"params", {{{"global", 0}}, {{"value", 1000000}}}}}}},
-                     {"actions", {{{"name", "ACT_ADDVARGINT"}, {"params", {{{"global", 0}}, {{"value", 1}}}}}}}});
+                                      {"params", {{{"object", {{"oi", 0}, {"type", 2}}}}}}}}},
+                     {"actions", {{{"name", "ACT_EXTHIDE"}, {"kind", 2}, {"oi", 0}}}}});
+    lines.push_back({{"conditions", {{{"name", "CND_CHOOSEALLINZONE_OLD"},
+                                      {"flags", {"EVFLAGS_ALWAYS"}},
+                                      {"params", {{{"zone", {0, 0, 320, 180}}}}}}}},
+                     {"actions", {{{"name", "ACT_EXTADDVARINT"}, {"kind", 2}, {"oi", 1},
+                                   {"params", {{{"alterable", 0}}, {{"value", 1}}}}}}}});
+    lines.push_back({{"conditions", {{{"name", "CND_EXTCMPVARINT"},
+                                      {"kind", 2},
+                                      {"oi", 1},
+                                      {"flags", {"EVFLAGS_ALWAYS"}},
+                                      {"params", {{{"alterable", 0}}, {{"value", {{"comparison", ">"}, {"value", 30}}}}}}}}},
+                     {"actions", {{{"name", "ACT_EXTSETPOS"}, {"kind", 2}, {"oi", 1},
+                                   {"params", {{{"position", {{"x", 640}, {"y", 360}}}}}}},
+                                  {{"name", "ACT_EXTSETVARINT"}, {"kind", 2}, {"oi", 1},
+                                   {"params", {{{"alterable", 0}}, {{"value", 0}}}}}}}});
+    lines.push_back({{"conditions", {{{"name", "CND_EXTCMPVARINT"},
+                                      {"kind", 2},
+                                      {"oi", 2},
+                                      {"flags", {"EVFLAGS_ALWAYS"}},
+                                      {"params", {{{"alterable", 0}}, {{"value", {{"comparison", "="}, {"value", 0}}}}}}}}},
+                     {"actions", {{{"name", "ACT_EXTSHOW"}, {"kind", 2}, {"oi", 2}}}}});
     json description = {
         {"header", {{"windowWidth", 1280}, {"windowHeight", 720}}},
         {"objects", objects},
@@ -187,7 +218,7 @@ double percentile(std::vector<double> v, double p) {
 
 struct Result {
     int n;
-    double loopMedian, logicMedian, logic99, renderMedian, render99, tick99, rawMedian, startMs, endMs;
+    double loopMedian, wallsMedian, pairsMedian, logicMedian, logic99, renderMedian, render99, tick99, rawMedian, startMs, endMs;
 };
 
 Result runSwarm(int n, int ticks) {
@@ -205,21 +236,37 @@ Result runSwarm(int n, int ticks) {
     host.step(); // the frame starts and runs its first loop
     const double startMs = msSince(start);
 
+    host.mouseMove(400, 300);
     RawComposite raw;
-    std::vector<double> loop, logic, render, tick, rawTimes;
+    std::vector<double> loop, walls, pairs, logic, render, tick, rawTimes;
     for (int t = 0; t < ticks; ++t) {
         start = Clock::now();
         host.step();
         const double loopMs = msSince(start);
-        // Every object against the others and the walls, by its mask.
-        if (CRun* run = app.run.get())
-            for (int i = 0; i < run->rhMaxObjects; ++i)
-                if (CObject* o = run->rhObjectList[size_t(i)]; o && o->hoType == 2) {
-                    run->colMask_TestObject_IXY(o, o->roc ? o->roc->rcImage : 0, 0, 1, 1, o->hoX, o->hoY, 0, 0);
-                    run->objectAllCol_IXY(o, o->roc ? o->roc->rcImage : 0, 0, 1, 1, o->hoX, o->hoY, nullptr);
-                }
-        const double l = msSince(start);
+        // Every object against the walls, then against the others, by its
+        // mask; the pairs are searched object by object, all against all,
+        // so that pass is run only up to kMaxPairsN objects.
+        start = Clock::now();
+        CRun* run = app.run.get();
+        auto eachObject = [run](auto test) {
+            for (int i = 0; run && i < run->rhMaxObjects; ++i)
+                if (CObject* o = run->rhObjectList[size_t(i)]; o && o->hoType == 2)
+                    test(*run, o, o->roc ? o->roc->rcImage : 0);
+        };
+        eachObject([](CRun& r, CObject* o, int image) {
+            r.colMask_TestObject_IXY(o, image, 0, 1, 1, o->hoX, o->hoY, 0, 0);
+        });
+        const double wallsMs = msSince(start);
+        start = Clock::now();
+        if (n <= kMaxPairsN)
+            eachObject([](CRun& r, CObject* o, int image) {
+                r.objectAllCol_IXY(o, image, 0, 1, 1, o->hoX, o->hoY, nullptr);
+            });
+        const double pairsMs = msSince(start);
+        const double l = loopMs + wallsMs + pairsMs;
         loop.push_back(loopMs);
+        walls.push_back(wallsMs);
+        pairs.push_back(pairsMs);
         start = Clock::now();
         renderer.render(host.stage());
         const double r = msSince(start);
@@ -239,6 +286,8 @@ Result runSwarm(int n, int ticks) {
     const double endMs = msSince(start);
     return {n,
             percentile(loop, 0.5),
+            percentile(walls, 0.5),
+            percentile(pairs, 0.5),
             percentile(logic, 0.5),
             percentile(logic, 0.99),
             percentile(render, 0.5),
@@ -252,19 +301,21 @@ Result runSwarm(int n, int ticks) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int ticks = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
+    int ticks = argc > 1 ? std::max(10, std::atoi(argv[1])) : 30;
     std::printf("swarm: %d ticks per size, 60 Hz budget 16.67 ms\n", ticks);
-    std::printf("logic: the game loop, then every object's mask tests against the others and the walls\n");
-    std::printf("%7s | %9s | %15s | %15s | %8s | %10s | %12s | %10s\n", "N", "loop med", "logic med/p99",
-                "render med/p99", "tick p99", "render/raw", "start us/obj", "end us/obj");
+    std::printf("logic = the game loop + every object's mask test against the walls + against the other objects"
+                " (all pairs, up to %d objects)\n",
+                kMaxPairsN);
+    std::printf("%6s | %8s | %8s | %9s | %15s | %15s | %8s | %10s | %12s | %10s\n", "N", "loop med", "walls",
+                "pairs", "logic med/p99", "render med/p99", "tick p99", "render/raw", "start us/obj", "end us/obj");
     std::vector<Result> results;
-    for (int n : {1000, 10000}) {
+    for (int n : {1000, 10000, 30000}) {
         Result r = runSwarm(n, ticks);
         results.push_back(r);
-        std::printf("%7d | %9.2f | %7.2f / %5.2f | %7.2f / %5.2f | %8.2f | %10.2f | %12.3f | %10.3f\n", n,
-                    r.loopMedian, r.logicMedian,
-                    r.logic99, r.renderMedian, r.render99, r.tick99, r.renderMedian / r.rawMedian,
-                    1000 * r.startMs / n, 1000 * r.endMs / n);
+        std::printf("%6d | %8.2f | %8.2f | %9.2f | %7.2f / %5.2f | %7.2f / %5.2f | %8.2f | %10.2f | %12.3f | "
+                    "%10.3f\n",
+                    n, r.loopMedian, r.wallsMedian, r.pairsMedian, r.logicMedian, r.logic99, r.renderMedian,
+                    r.render99, r.tick99, r.renderMedian / r.rawMedian, 1000 * r.startMs / n, 1000 * r.endMs / n);
     }
     if (results.size() > 2) std::printf("frame start 30000 / 10000: %.2f (3 is linear), frame end: %.2f\n",
                 results[2].startMs / results[1].startMs, results[2].endMs / results[1].endMs);
