@@ -12,6 +12,7 @@
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 void CRAni::init(CObject* object) {
     hoPtr = object;
@@ -224,7 +225,7 @@ bool CRAni::animIn(int step) {
             return run.rhEvtProg->handle_Event(hoPtr,
                                                codes::code(codes::EVENT_ANIMATIONFINISHED, hoPtr->hoType));
         }
-        raAnimCounter = static_cast<int>(std::max<int64_t>(counter, INT32_MIN));
+        raAnimCounter = int32::saturate(counter);
     }
     raAnimFrame = frame;
     rc.rcChanged = true;

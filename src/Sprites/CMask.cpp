@@ -8,6 +8,7 @@
 #include "Host/Bitmap.h"
 #include "Services/CPoint.h"
 #include "Services/CRect.h"
+#include "Services/Int32.h"
 
 void CMask::createMask(int flags, const CImage& image) {
     width = std::max(image.width, 0);
@@ -88,14 +89,11 @@ void CMask::rotateRect(CRect& rc, CPoint* hotSpot, double angle) {
     const Corner bl{tl.x + br.x - tr.x, tl.y + br.y - tr.y};
     const int64_t minX = std::min({tl.x, tr.x, br.x, bl.x}), maxX = std::max({tl.x, tr.x, br.x, bl.x});
     const int64_t minY = std::min({tl.y, tr.y, br.y, bl.y}), maxY = std::max({tl.y, tr.y, br.y, bl.y});
-    auto clamp32 = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    };
-    rc.right = clamp32(maxX - minX);
-    rc.bottom = clamp32(maxY - minY);
+    rc.right = int32::saturate(maxX - minX);
+    rc.bottom = int32::saturate(maxY - minY);
     if (hotSpot) {
-        hotSpot->x = clamp32(-minX);
-        hotSpot->y = clamp32(-minY);
+        hotSpot->x = int32::saturate(-minX);
+        hotSpot->y = int32::saturate(-minY);
     }
 }
 
