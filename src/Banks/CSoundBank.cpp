@@ -55,10 +55,9 @@ void CSoundBank::load() {
         const int count = useCount[static_cast<size_t>(h)];
         if (count == 0) continue;
         std::unique_ptr<CSound> sound;
-        if (CSound* old = getSoundFromHandle(h)) {
-            const int index = handleToIndex[static_cast<size_t>(h)];
-            sound = std::move(sounds[static_cast<size_t>(index)]);
-            (void)old;
+        if (getSoundFromHandle(h) != nullptr) {
+            // The same object, so a sound that plays plays on.
+            sound = std::move(sounds[static_cast<size_t>(handleToIndex[static_cast<size_t>(h)])]);
         } else {
             const int record = offsetsToSounds[static_cast<size_t>(h)];
             // A handle that the chunk gives no record has nothing to play.
