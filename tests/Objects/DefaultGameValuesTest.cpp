@@ -1,5 +1,6 @@
-// The embedded game shows a title text on its title frame, and a score,
-// the lives as a row of hearts and a time bar on its level.
+// The embedded game shows a title text on its title frame that turns gold,
+// and on its level a score, the lives as a row of hearts and a time bar
+// that grows each loop and turns the score gold at its middle.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,8 +42,10 @@ TEST(DefaultGameValues, TitleTextThenScoreLivesAndBar) {
     EXPECT_EQ(title->textField->text(), "The qdm default game");
     EXPECT_TRUE(title->textField->format().bold);
 
+    EXPECT_EQ(title->textField->format().rgb, 0xFFFFFFu);
     while (g.app->currentFrame == 0)
         g.host.step();
+    EXPECT_EQ(title->rsTextColor, 0xFFD166);
     ASSERT_EQ(g.app->currentFrame, 1);
     CScore* score = g.first<CScore>();
     CLives* lives = g.first<CLives>();
@@ -54,6 +57,13 @@ TEST(DefaultGameValues, TitleTextThenScoreLivesAndBar) {
     EXPECT_EQ(score->textField->text(), "000000");
     EXPECT_EQ(lives->hoImgWidth, 3 * 12);
     ASSERT_TRUE(bar->shape);
+    const int start = bar->cpt_GetValue().getInt();
+    EXPECT_EQ(score->textField->format().rgb, 0xFFFFFFu);
+    for (int i = 0; i < 200; ++i)
+        g.host.step();
+    EXPECT_EQ(bar->cpt_GetValue().getInt(), start + 200);
+    EXPECT_EQ(bar->rsOldFrame, bar->cpt_GetValue().getInt() * 200 / 300);
+    EXPECT_EQ(score->textField->format().rgb, 0xFFD166u);
 }
 
 } // namespace
