@@ -6,6 +6,15 @@
 
 #include "Host/TextLayout.h"
 
+// The font matcher keeps its caches for the life of the process; a leak
+// checker linked into the program is told so, and keeps quiet about it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 namespace host {
 
 namespace {

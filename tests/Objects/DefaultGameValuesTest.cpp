@@ -43,9 +43,12 @@ TEST(DefaultGameValues, TitleTextThenScoreLivesAndBar) {
     EXPECT_TRUE(title->textField->format().bold);
 
     EXPECT_EQ(title->textField->format().rgb, 0xFFFFFFu);
-    while (g.app->currentFrame == 0)
+    uint32_t last = 0;
+    while (g.app->currentFrame == 0) {
+        last = g.first<CText>()->textField->format().rgb;
         g.host.step();
-    EXPECT_EQ(title->rsTextColor, 0xFFD166);
+    }
+    EXPECT_EQ(last, 0xFFD166u);
     ASSERT_EQ(g.app->currentFrame, 1);
     CScore* score = g.first<CScore>();
     CLives* lives = g.first<CLives>();
