@@ -1,11 +1,15 @@
 // qdm-player: plays the embedded game (or a data file) in a window or
 // headless.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,17 +105,92 @@ int parse(int argc, char** argv, Options& options) {
     return -1;
 }
 
+// Data files and input scripts above this size are refused before they are
+// read whole (a device such as /dev/zero never ends).
+constexpr size_t kMaxFileBytes = size_t{512} << 20;
+
+// Reads the whole of path into out; on failure error holds the system's
+// reason.
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "read error";
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
         return false;
     }
+    if (S_ISDIR(st.st_mode)) {
+        error = std::strerror(EISDIR);
+        return false;
+    }
+    const std::string tooLarge = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    if (S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) {
+        error = tooLarge;
+        return false;
+    }
+    // Read in pieces, so a stream that never ends stops at the cap without
+    // first doubling a buffer past it.
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::vector<std::vector<uint8_t>> pieces;
+    size_t total = 0;
+    for (;;) {
+        if (pieces.empty() || pieces.back().size() == kPiece) {
+            if (total > kMaxFileBytes) {
+                error = tooLarge;
+                return false;
+            }
+            pieces.emplace_back();
+            pieces.back().reserve(kPiece);
+        }
+        auto& piece = pieces.back();
+        const size_t used = piece.size();
+        piece.resize(kPiece);
+        const ssize_t n = ::read(fd, piece.data() + used, kPiece - used);
+        if (n < 0) {
+            piece.resize(used);
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            return false;
+        }
+        piece.resize(used + static_cast<size_t>(n));
+        if (n == 0) break;
+        total += static_cast<size_t>(n);
+    }
+    if (total > kMaxFileBytes) {
+        error = tooLarge;
+        return false;
+    }
+    out.clear();
+    out.reserve(total);
+    for (auto& piece : pieces)
+        out.insert(out.end(), piece.begin(), piece.end());
+    return true;
+}
+
+// Whether path can be written, found before the run rather than after it; on
+// failure error holds the system's reason. A file made for the check is
+// removed again.
+bool checkWritable(const std::string& path, std::string& error) {
+    struct stat st {};
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) {
+        error = std::strerror(EISDIR);
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
     return true;
 }
 
@@ -149,6 +228,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         data = fileData;
+    }
+
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!checkWritable(options.screenshot, error)) {
+            std::cerr << "qdm-player: cannot write " << options.screenshot << ": " << error << "\n";
+            return 1;
+        }
     }
 
     std::unique_ptr<host::Host> host;
@@ -218,7 +305,7 @@ int main(int argc, char** argv) {
             auto shot = host->renderStage();
             std::string error;
             if (!shot || !host::writePng(*shot, options.screenshot, &error)) {
-                std::cerr << "qdm-player: cannot write " << options.screenshot << ": " << error << "\n";
+                std::cerr << "qdm-player: cannot write " << (error.empty() ? options.screenshot : error) << "\n";
                 return 1;
             }
         }

@@ -1,6 +1,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "Host/CairoSurface.h"
 #include "Host/Host.h"
@@ -38,6 +41,20 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
     return CAIRO_STATUS_SUCCESS;
 }
 
+struct WriteSink {
+    std::FILE* file;
+    int error = 0;
+};
+
+cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* sink = static_cast<WriteSink*>(closure);
+    if (std::fwrite(data, 1, length, sink->file) != length) {
+        sink->error = errno;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
 } // namespace
 
 bool writePng(const Bitmap& bitmap, const std::string& path, std::string* error) {
@@ -47,9 +64,20 @@ bool writePng(const Bitmap& bitmap, const std::string& path, std::string* error)
                             std::to_string(bitmap.height()) + " image");
         return false;
     }
-    cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        setError(error, path + ": " + cairo_status_to_string(status));
+    // Opened here rather than by cairo, so a failure names the system's reason.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        setError(error, path + ": " + std::strerror(errno));
+        return false;
+    }
+    WriteSink sink{file};
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), writeBytes, &sink);
+    const bool closed = std::fclose(file) == 0;
+    if (status != CAIRO_STATUS_SUCCESS || !closed) {
+        const int reason = sink.error != 0 ? sink.error : errno;
+        setError(error, path + ": " +
+                            (status == CAIRO_STATUS_SUCCESS || sink.error != 0 ? std::strerror(reason)
+                                                                               : cairo_status_to_string(status)));
         return false;
     }
     return true;

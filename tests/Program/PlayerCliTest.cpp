@@ -1,7 +1,9 @@
 // Runs the built qdm-player binary.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -128,12 +130,32 @@ TEST_F(PlayerCli, AnyFlippedByteEndsCleanly) {
     }
 }
 
-TEST_F(PlayerCli, MissingDataFile) {
-    auto r = run({"--headless", "--data", path("nowhere.qdm").string()});
-    EXPECT_FALSE(r.signaled);
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(r.errLines(), 1) << r.err;
-    EXPECT_NE(r.err.find("nowhere.qdm"), std::string::npos);
+TEST_F(PlayerCli, UnreadableFilesFailWithOneLineAndTheReason) {
+    fs::create_directories(path("folder"));
+    // Sparse: refused by its size, never read.
+    { std::ofstream(path("huge.qdm")); }
+    fs::resize_file(path("huge.qdm"), (uintmax_t{512} << 20) + 1);
+    struct Case {
+        const char* option;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"--data", path("nowhere.qdm").string(), "No such file or directory"},
+        {"--data", path("folder").string(), "Is a directory"},
+        {"--data", "/dev/zero", "larger than 512 MiB"},
+        {"--data", path("huge.qdm").string(), "larger than 512 MiB"},
+        {"--input", path("folder").string(), "Is a directory"},
+        {"--input", "/dev/zero", "larger than 512 MiB"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.file);
+        auto r = run({"--headless", c.option, c.file});
+        EXPECT_FALSE(r.signaled) << r.signal;
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.errLines(), 1) << r.err;
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(PlayerCli, OptionsAndTheirErrors) {
@@ -161,11 +183,27 @@ TEST_F(PlayerCli, OptionsAndTheirErrors) {
     }
 }
 
-TEST_F(PlayerCli, UnwritableScreenshotIsAnError) {
-    auto r = run({"--headless", "--ticks", "1", "--screenshot", path("no/such/dir/x.png").string()});
-    EXPECT_FALSE(r.signaled);
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(r.errLines(), 1) << r.err;
+TEST_F(PlayerCli, UnwritableScreenshotIsFoundBeforeTheRun) {
+    fs::create_directories(path("folder"));
+    struct Case {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {path("no/such/dir/x.png").string(), "No such file or directory"},
+        {path("folder").string(), "Is a directory"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // A long run: only a check made first ends it at once.
+        auto r = run({"--headless", "--ticks", "1000000", "--screenshot", c.file});
+        EXPECT_FALSE(r.signaled);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.errLines(), 1) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_LT(r.seconds, kFailSeconds);
+    }
+    // The check leaves nothing behind.
+    EXPECT_FALSE(fs::exists(path("no")));
 }
 
 } // namespace
