@@ -27,7 +27,7 @@ constexpr int HEIGHT_PLATFORM = CMask::HEIGHT_PLATFORM;
 
 // The opacity of the blend ink; 1 for every other ink.
 double blendAlpha(const COI& oi) {
-    if ((oi.oiInkEffect & 0xFFFF) == CRSpr::BOP_BLEND) return (128 - oi.oiInkEffectParam) / 128.0;
+    if ((oi.oiInkEffect & 0xFFFF) == CRSpr::BOP_BLEND) return InkEffect::opacityOf(oi.oiInkEffectParam);
     return 1;
 }
 
@@ -58,7 +58,7 @@ void ellipseOutline(host::Graphics& g, int left, int top, int right, int bottom,
         rectOutline(g, left, top, right, bottom, colour, alpha);
         return;
     }
-    const int steps = std::clamp(static_cast<int>((rx + ry) * 2), 16, 512);
+    const int steps = static_cast<int>(std::clamp((rx + ry) * 2, 16.0, 512.0));
     double px = cx + rx, py = cy;
     for (int i = 1; i <= steps; ++i) {
         const double a = 2 * std::numbers::pi * i / steps;

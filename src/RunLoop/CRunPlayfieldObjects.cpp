@@ -6,13 +6,14 @@
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
+#include "Sprites/InkEffect.h"
 
 void CRun::activeToBackdrop(CObject* object, int obstacleType) {
     if (object == nullptr || !object->roc) return;
     CImage* image = rhApp->imageBank->getImageFromHandle(object->roc->rcImage);
     if (image == nullptr) return;
     const int transparency = object->ros ? object->ros->rsTransparency : 0;
-    pasteImage(image, object->hoX, object->hoY, object->hoLayer, obstacleType, (128 - transparency) / 128.0,
+    pasteImage(image, object->hoX, object->hoY, object->hoLayer, obstacleType, InkEffect::opacityOf(transparency),
                true);
 }
 

@@ -9,6 +9,7 @@
 #include "Objects/CActive.h"
 #include "Objects/CCreateObjectInfo.h"
 #include "Objects/CObject.h"
+#include "Sprites/InkEffect.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
@@ -189,7 +190,7 @@ bool CRSpr::initFadeOut() {
     CActive* active = faded(&o);
     if (active == nullptr || o.hoCommon == nullptr || o.hoCommon->ocFadeOutLength == 0) return false;
     o.hoFlags |= CObject::HOF_FADEOUT | CObject::HOF_NOCOLLISION;
-    o.setTransparency((128 - rsTransparency) / 128.0);
+    o.setTransparency(InkEffect::opacityOf(rsTransparency));
     active->startFade = clockMs(o);
     return true;
 }
@@ -212,7 +213,7 @@ void CRSpr::performFadeOut() {
     CActive* active = faded(&o);
     const int length = o.hoCommon != nullptr ? o.hoCommon->ocFadeOutLength : 0;
     const int elapsed = active != nullptr ? clockMs(o) - active->startFade : length;
-    const double start = (128 - rsTransparency) / 128.0;
+    const double start = InkEffect::opacityOf(rsTransparency);
     if (elapsed >= length) {
         o.setTransparency(0);
         o.hoCallRoutine = false;
@@ -225,10 +226,10 @@ void CRSpr::performFadeOut() {
 void CRSpr::setSemiTransparency(int transparency) {
     if (transparency < 0 || transparency > 128) return;
     rsTransparency = transparency;
-    // The semi-transparency replaces the ink's own alpha rather than
-    // multiplying it, so the same value always shows the same.
+    // Shown multiplied by the ink's own alpha; from then on the
+    // semi-transparency alone stands for it (fades start from it).
+    hoPtr->setTransparency(InkEffect::opacityOf(transparency));
     if (CActive* active = faded(hoPtr)) active->alpha = 1;
-    hoPtr->setTransparency((128 - transparency) / 128.0);
 }
 
 void CRSpr::modifSpriteEffect(int effect, int effectParam) {

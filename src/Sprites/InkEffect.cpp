@@ -1,6 +1,12 @@
 #include "Sprites/InkEffect.h"
 
+#include <algorithm>
+
 #include "Sprites/CRSpr.h"
+
+double InkEffect::opacityOf(int32_t transparency) {
+    return (128 - std::clamp(transparency, 0, 128)) / 128.0;
+}
 
 InkEffect InkEffect::from(int32_t effect, int32_t effectParam) {
     const int op = effect & CRSpr::BOP_MASK;
@@ -13,7 +19,7 @@ InkEffect InkEffect::from(int32_t effect, int32_t effectParam) {
         b = param & 255;
         ink.alpha = ((param >> 24) & 255) / 255.0;
     } else if (op == CRSpr::BOP_BLEND) {
-        ink.alpha = (128 - effectParam) / 128.0;
+        ink.alpha = opacityOf(effectParam);
     }
 
     host::ColorTransform& t = ink.transform;

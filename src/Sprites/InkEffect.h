@@ -13,5 +13,9 @@ struct InkEffect {
     double alpha = 1.0;
 
     static InkEffect from(int32_t effect, int32_t effectParam);
+    // The opacity of a semi-transparency, 0 opaque to 128 invisible; values
+    // beyond that range (a blend parameter read from the data file may be
+    // anything) count as its nearer end.
+    static double opacityOf(int32_t transparency);
     void applyTo(host::DisplayObject& node) const;
 };

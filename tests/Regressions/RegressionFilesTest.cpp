@@ -1,0 +1,42 @@
+// Every data file kept in this folder once made the player crash or the
+// sanitizers report (found by fuzzing the loader). Each must load, or be
+// refused with one line, and play a few ticks cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Program/RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> keptFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(QDM_REGRESSIONS_DIR))
+        if (entry.path().extension() == ".qdm") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(RegressionFiles, PlayCleanlyOrFailWithOneLine) {
+    const auto files = keptFiles();
+    ASSERT_FALSE(files.empty());
+    programtest::TempDir dir;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        auto r = programtest::runProgram(QDM_PLAYER, {"--headless", "--ticks", "3", "--data", file.string()},
+                                         dir.path());
+        EXPECT_FALSE(r.signaled) << r.signal << "\n" << r.err;
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode;
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        if (r.exitCode == 1) EXPECT_EQ(r.errLines(), 1) << r.err;
+    }
+}
+
+} // namespace
