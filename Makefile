@@ -1,6 +1,11 @@
 # Two entry points: `make play` builds and plays the embedded game,
-# `make test` builds and passes the test suite (plain and sanitized).
-.PHONY: play test bench deps build build-asan clean
+# `make test` builds and passes the test suite (plain and sanitized) and
+# fuzzes the loader for a minute. `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J`
+# fuzzes it for longer.
+.PHONY: play test bench deps build build-asan build-fuzz fuzz clean
+
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 
 deps:
 	./scripts/install-deps.sh
@@ -13,12 +18,20 @@ build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 
+build-fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+fuzz: build-fuzz
+	./fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 play: build
 	./build/default/game/qdm-player $(ARGS)
 
-test: build build-asan
+test: build build-asan build-fuzz
 	ctest --preset default
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 ctest --preset asan
+	./fuzz/run.sh 60 1
 
 bench: build
 	./build/default/bench/qdm_bench

@@ -3,7 +3,7 @@
 # Only what is missing is installed; safe to run again.
 set -eu
 PKGS="cmake make g++ pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libcairo2-dev \
-libpango1.0-dev libpixman-1-dev zlib1g-dev nlohmann-json3-dev fonts-liberation2 fontconfig"
+libpango1.0-dev libpixman-1-dev zlib1g-dev nlohmann-json3-dev fonts-liberation2 fontconfig clang"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
