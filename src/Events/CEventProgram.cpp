@@ -22,6 +22,10 @@ constexpr uint8_t MARKER_LINES[] = {'E', 'R', 'e', 'v'};
 constexpr uint8_t MARKER_END[] = {'<', '<', 'E', 'R'};
 
 constexpr size_t HEADER_SIZE = 42; // before the qualifier table
+// A count may promise more lines than the block brings (the missing ones stay
+// empty), so it is bounded by what a table of that many entries would cost,
+// not by the bytes left.
+constexpr int MAX_EVENT_LINES = 1 << 20;
 constexpr size_t QUALIFIER_SIZE = 4;
 
 bool isMarker(std::span<const uint8_t> bytes, const uint8_t (&marker)[MARKER_SIZE]) {
@@ -65,8 +69,10 @@ void CEventProgram::load(CFile& file, size_t end) {
             records::need(file, end, 8, "event count");
             file.skipBytes(4);
             const int count = file.readAInt();
-            records::checkCount(file, count, CEventGroup::HEAD_SIZE, end, "event line");
-            // The list fills as lines arrive, so repeated counts cost nothing.
+            if (count < 0 || count > MAX_EVENT_LINES)
+                throw DataError("bad event line count " + std::to_string(count), file.getFilePointer());
+            // The list fills as lines arrive, so repeated counts cost nothing
+            // and the empty entries are never made.
             nEvents = count;
             events.clear();
             counted = true;

@@ -63,7 +63,7 @@ void CEventProgram::assemblePrograms(CRun* run) {
         info->oilActionCount = -1;
         info->oilLimitFlags = 0;
         info->oilLimitList = -1;
-        info->oilColList.clear();
+        info->oilColList.reset();
         // A new entry's stamp may equal the program's before any line ran:
         // its selection must then be empty, not slot 0.
         info->oilListSelected = -1;

@@ -64,7 +64,9 @@ void CEventProgram::addColList(int r1, int h1, int r2, int h2) {
     }
     const int oil = checkOiList(r1);
     if (oil < 0 || (oil & COI::OIFLAG_QUALIFIER) != 0) return;
-    auto& list = rhPtr->rhOiList[static_cast<size_t>(oil)]->oilColList;
+    auto& made = rhPtr->rhOiList[static_cast<size_t>(oil)]->oilColList;
+    if (!made) made = std::make_unique<std::vector<std::pair<int, int>>>();
+    auto& list = *made;
     if (std::none_of(list.begin(), list.end(), [&](const auto& pair) { return pair.first == h2; }))
         list.emplace_back(h2, r2);
 }

@@ -82,19 +82,17 @@ void CLayer::scrollPlanes(double lx, double ly, int xOffset, int yOffset) {
         plane->x = xOffset - lx;
         plane->y = yOffset - ly;
         if (plane->clip) {
-            plane->clip->x = lx;
-            plane->clip->y = ly;
+            plane->clip->x = lx - xOffset;
+            plane->clip->y = ly - yOffset;
         }
     }
 }
 
-// The planes show only the frame's visible area, whatever their offset.
+// The planes show the window, whatever their offset: where the window is
+// larger than the frame, what lies beside the frame shows too.
 void CLayer::placePlanes(int xOffset, int yOffset) {
-    std::optional<host::ClipRect> clip;
-    if (const CRunFrame* frame = app->frame.get())
-        clip = host::ClipRect{static_cast<double>(x), static_cast<double>(y),
-                              static_cast<double>(frame->leEditWinWidth),
-                              static_cast<double>(frame->leEditWinHeight)};
+    const host::ClipRect clip{static_cast<double>(x) - xOffset, static_cast<double>(y) - yOffset,
+                              static_cast<double>(app->gaCxWin), static_cast<double>(app->gaCyWin)};
     for (host::Container* plane : {planeBack.get(), planeQuickDisplay.get(), planeSprites.get()}) {
         plane->x = xOffset - x;
         plane->y = yOffset - y;

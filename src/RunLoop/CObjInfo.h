@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,8 +45,10 @@ public:
     int oilEvents = 0;
     int oilLimitFlags = 0;
     int oilLimitList = 0;
-    // (partner's handle, partner's list index); empty when none.
-    std::vector<std::pair<int, int>> oilColList;
+    // (partner's handle, partner's list index). No list at all (not an
+    // empty one) when the lines name no partner: the collision tests then
+    // take every object.
+    std::unique_ptr<std::vector<std::pair<int, int>>> oilColList;
     int oilWrap = 0;
     int oilEventCount = 0;
     int oilListSelected = 0;

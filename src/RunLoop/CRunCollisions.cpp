@@ -158,7 +158,7 @@ bool CRun::newHandle_Collisions(CObject* obj) {
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_ONCOLLIDE) != 0 && obj->roc && obj->hoOiList) {
         const auto list =
             objectAllCol_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
-                             obj->roc->rcScaleY, obj->hoX, obj->hoY, &obj->hoOiList->oilColList);
+                             obj->roc->rcScaleY, obj->hoX, obj->hoY, obj->hoOiList->oilColList.get());
         if (list) {
             for (CObject* partner : *list) {
                 if ((partner->hoFlags & CObject::HOF_DESTROYED) != 0) continue;

@@ -357,9 +357,9 @@ TEST(StateMachine, ADamagedFrameStopsTheTickWithADataError) {
         cases.push_back(c);
     }
     {
-        Case c{"event block with more lines than it holds", {}};
+        Case c{"event block counting lines beyond any table", {}};
         writer::EventBlockDesc block;
-        block.nEvents = 1000;
+        block.nEvents = (1 << 20) + 1;
         block.lines.resize(1);
         c.frame.eventBlock = writer::writeEventBlock(block, false);
         cases.push_back(c);

@@ -207,10 +207,15 @@ TEST(CEventProgram, LinesContinueAtTheirStoredSize) {
 }
 
 TEST(CEventProgram, FewerLinesThanCountedKeepsThoseRead) {
-    EventBlockDesc d = fullBlock();
-    d.nEvents = static_cast<int>(d.lines.size()) + 2;
-    auto p = loadBlock(writer::writeEventBlock(d, false));
-    expectLines(*p, d.lines, {MISSING});
+    // A count is not bounded by the bytes its lines would need.
+    for (int counted : {6, 100000, 1 << 20}) {
+        SCOPED_TRACE(counted);
+        EventBlockDesc d = fullBlock();
+        ASSERT_LT(d.lines.size(), 6u);
+        d.nEvents = counted;
+        auto p = loadBlock(writer::writeEventBlock(d, false));
+        expectLines(*p, d.lines, {MISSING});
+    }
 }
 
 TEST(CEventProgram, BlockWithoutHeaderStillHasItsObjectSlots) {
@@ -272,7 +277,7 @@ TEST(CEventProgram, InflatedCountsAndSizesAreDataErrors) {
     };
     const Case cases[] = {
         {"qualifier count", [](EventBlockDesc& d) { d.nQualifiers = 60000; }},
-        {"line count", [](EventBlockDesc& d) { d.nEvents = 100000; }},
+        {"line count beyond any table", [](EventBlockDesc& d) { d.nEvents = (1 << 20) + 1; }},
         {"negative line count", [](EventBlockDesc& d) { d.nEvents = -1; }},
         {"more lines than counted", [](EventBlockDesc& d) { d.nEvents = 1; }},
         {"conditions of a line", [](EventBlockDesc& d) { d.lines[1].nCond = 255; }},

@@ -23,8 +23,14 @@ const CObjInfo& info(World& w, int oil) {
     return *w.run.rhOiList[static_cast<size_t>(oil)];
 }
 
+// No list reads as no partners; hasColList tells the two apart.
 std::vector<std::pair<int, int>> partners(World& w, int oil) {
-    return info(w, oil).oilColList;
+    const auto& list = info(w, oil).oilColList;
+    return list ? *list : std::vector<std::pair<int, int>>{};
+}
+
+bool hasColList(World& w, int oil) {
+    return info(w, oil).oilColList != nullptr;
 }
 
 TEST(Limits, DefinitionsNoLineTestsGetNothingAndTheirObjectsSleep) {
@@ -36,7 +42,7 @@ TEST(Limits, DefinitionsNoLineTestsGetNothingAndTheirObjectsSleep) {
     w.assemble();
     EXPECT_EQ(info(w, a).oilLimitFlags, 0);
     EXPECT_EQ(info(w, a).oilLimitList, -1);
-    EXPECT_TRUE(partners(w, a).empty());
+    EXPECT_FALSE(hasColList(w, a));
     EXPECT_EQ(plain->hoLimitFlags, 0);
     EXPECT_EQ(plain->hoOEFlags & NEVERSLEEP, 0);
     EXPECT_NE(manual->hoOEFlags & NEVERSLEEP, 0);
@@ -72,6 +78,17 @@ TEST(Limits, CollisionsOnAQualifierListEveryMember) {
     EXPECT_EQ(partners(w, a), (std::vector<std::pair<int, int>>{{12, c}}));
     EXPECT_EQ(partners(w, b), (std::vector<std::pair<int, int>>{{12, c}}));
     EXPECT_EQ(partners(w, c), (std::vector<std::pair<int, int>>{{10, a}, {11, b}}));
+}
+
+TEST(Limits, ACollisionWithAnEmptyQualifierLeavesNoPartnerList) {
+    World w;
+    w.qualifier(3, OBJ_SPR); // no definition belongs to it
+    const int c = w.definition(12, OBJ_SPR);
+    w.line(conditions(with(make<TestCnd>(code(-14, OBJ_SPR), 12), objectParam(0x8003, OBJ_SPR))), actions());
+    w.assemble();
+    EXPECT_NE(info(w, c).oilLimitFlags & CObjInfo::OILIMITFLAGS_ONCOLLIDE, 0);
+    // No list, not an empty one: the collision tests take every object.
+    EXPECT_FALSE(hasColList(w, c));
 }
 
 TEST(Limits, StopActionsMakeTheBlockingList) {

@@ -165,6 +165,22 @@ TEST(BackdropRender, ImageBackdropShowsItsPixelsAtItsCorner) {
     EXPECT_EQ(p.pixel(30, 22), kBack);
 }
 
+TEST(BackdropRender, AWindowLargerThanTheFrameShowsWhatLiesBesideIt) {
+    // A 64 x 48 frame centred in a 128 x 96 window, at (32, 24).
+    Scene s;
+    s.d.header->windowWidth = 128;
+    s.d.header->windowHeight = 96;
+    const int red = s.backdrop({0, 0, 0, 0, s.image(10, 10, 0xFF0000)});
+    s.place(red, -20, 0);  // left of the frame, inside the window
+    s.place(red, 100, 30); // right of the window
+    Played p(s);
+    p.render();
+    EXPECT_EQ(p.pixel(12, 24), 0xFF0000u);
+    EXPECT_EQ(p.pixel(21, 33), 0xFF0000u);
+    EXPECT_NE(p.pixel(132, 54), 0xFF0000u); // beyond the window
+    EXPECT_NE(p.pixel(141, 63), 0xFF0000u);
+}
+
 // Blended backdrops on a black frame: a quick backdrop's colours carry the
 // blend and the item's opacity takes it again; an image backdrop's only once.
 TEST(BackdropRender, DefinitionInks) {

@@ -46,16 +46,19 @@ TEST(CLayer, PlanesStackInLayerOrderAndFollowTheOffset) {
          {back.planeBack.get(), back.planeQuickDisplay.get(), back.planeSprites.get()}) {
         EXPECT_EQ(plane->x, 10);
         EXPECT_EQ(plane->y, 20);
-        // Only the frame's visible area shows.
+        // The window shows, not only the frame's visible area: the clip
+        // covers the window (640 x 480) from its corner.
         ASSERT_TRUE(plane->clip.has_value());
-        EXPECT_EQ(plane->clip->width, 300);
-        EXPECT_EQ(plane->clip->height, 200);
+        EXPECT_EQ(plane->clip->x, -10);
+        EXPECT_EQ(plane->clip->y, -20);
+        EXPECT_EQ(plane->clip->width, 640);
+        EXPECT_EQ(plane->clip->height, 480);
     }
 
     back.hide();
     EXPECT_FALSE(back.bVisible);
     EXPECT_FALSE(back.planeSprites->visible);
-    // A scrolled layer: planes at offset - scroll, the clip on the scroll.
+    // A scrolled layer: planes at offset - scroll, the clip on the window.
     back.x = 40;
     back.y = 5;
     back.resetPlanes(100, 50);
@@ -63,8 +66,8 @@ TEST(CLayer, PlanesStackInLayerOrderAndFollowTheOffset) {
     EXPECT_TRUE(back.planeBack->visible);
     EXPECT_EQ(back.planeQuickDisplay->x, 60);
     EXPECT_EQ(back.planeQuickDisplay->y, 45);
-    EXPECT_EQ(back.planeBack->clip->x, 40);
-    EXPECT_EQ(back.planeBack->clip->y, 5);
+    EXPECT_EQ(back.planeBack->clip->x, -60);
+    EXPECT_EQ(back.planeBack->clip->y, -45);
 
     back.deletePlanes();
     EXPECT_EQ(back.planeBack, nullptr);

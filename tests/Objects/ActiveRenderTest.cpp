@@ -127,6 +127,36 @@ TEST(ActiveRender, SemiTransparencyAndFades) {
     expectPixels(p, {{50, 10, kBack}});
 }
 
+TEST(ActiveRender, SemiTransparencyMultipliesTheInksAlpha) {
+    struct Case {
+        const char* name;
+        int ink;
+        int32_t param;
+        int transparency;
+        double shown;
+    } cases[] = {
+        {"blend 64 at 0", CRSpr::BOP_BLEND, 64, 0, 0.5},
+        {"blend 64 at 64", CRSpr::BOP_BLEND, 64, 64, 0.25},
+        {"filter alpha 128 at 0", CRSpr::BOP_COPY | CRSpr::BOP_RGBAFILTER, static_cast<int32_t>(0x80FFFFFFu), 0,
+         128 / 255.0},
+        {"no ink at 32", CRSpr::BOP_COPY, 0, 32, 0.75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = game();
+        d.images = {picture(0, 10, 10, 0, 0, kSource)};
+        d.objects = {active(0, showing(0), c.ink, c.param)};
+        d.frames[0].levelObjects = {placed(0, 0, 10, 10)};
+        Played p(d);
+        auto& a = static_cast<CActive&>(*p.object(0));
+        a.ros->setSemiTransparency(c.transparency);
+        ASSERT_NE(a.displayObject, nullptr);
+        EXPECT_NEAR(a.displayObject->alpha, c.shown, 1e-9);
+        // The semi-transparency now stands for the ink's alpha.
+        EXPECT_EQ(a.alpha, 1);
+    }
+}
+
 TEST(ActiveRender, RotationTurnsTheBoxAboutTheHotSpot) {
     auto d = game();
     d.images = {picture(0, 20, 8, 10, 4, kRed)};

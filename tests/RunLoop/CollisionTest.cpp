@@ -417,8 +417,10 @@ TEST(Collision, DispatchRaisesTheObjectEventOnTheLowerKind) {
     active.hoOi = 4;
     active.hoOiList = &actives.entry();
     actives.chain(active);
-    texts.entry().oilColList = {{4, actives.index}};
-    actives.entry().oilColList = {{5, texts.index}};
+    texts.entry().oilColList = std::make_unique<std::vector<std::pair<int, int>>>(
+        std::vector<std::pair<int, int>>{{4, actives.index}});
+    actives.entry().oilColList = std::make_unique<std::vector<std::pair<int, int>>>(
+        std::vector<std::pair<int, int>>{{5, texts.index}});
 
     int seenCode = 0;
     for (CObject* mover : {&text, &active}) {
@@ -435,6 +437,33 @@ TEST(Collision, DispatchRaisesTheObjectEventOnTheLowerKind) {
     run.rhEvtProg->rhCurCode = 0;
     run.newHandle_Collisions(&active);
     EXPECT_EQ(run.rhEvtProg->rhCurCode, 0);
+}
+
+TEST(Collision, WithoutAPartnerListEveryObjectIsTested) {
+    // No list tests every object; an empty list tests none.
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed);
+        Played p(field());
+        CRun& run = p.run();
+        Parked parked(run);
+        ExtraDefinition movers(run);
+        ExtraDefinition others(run);
+        CObject& mover = moved(parked, 2, 30, 30, 30, 30, CObjInfo::OILIMITFLAGS_ONCOLLIDE);
+        mover.hoOi = 4;
+        mover.hoOiList = &movers.entry();
+        movers.chain(mover);
+        CObject& other = moved(parked, 2, 35, 35, 35, 35, 0);
+        other.hoOi = 5;
+        other.hoOiList = &others.entry();
+        others.chain(other);
+        if (listed) movers.entry().oilColList = std::make_unique<std::vector<std::pair<int, int>>>();
+        run.rhEvtProg->rhCurCode = 0;
+        run.newHandle_Collisions(&mover);
+        EXPECT_EQ(run.rhEvtProg->rhCurCode, listed ? 0 : code(-14, 2));
+        if (!listed) {
+            EXPECT_EQ(run.rhEvtProg->rhCurParam0, 5);
+        }
+    }
 }
 
 TEST(Collision, ObjectsAtAPoint) {
