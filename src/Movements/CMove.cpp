@@ -171,7 +171,7 @@ bool CMove::tst_SpritePosition(int x, int y, int foot, int testKind, bool ignore
     if (oil->oilLimitList == -1 || r.rhEvtProg == nullptr) return true;
 
     const auto hits = r.objectAllCol_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, x, y,
-                                         &oil->oilColList);
+                                         oil->oilColList.get());
     if (!hits) return true;
     const std::vector<int>& stops = r.rhEvtProg->limitBuffer;
     for (const CObject* other : *hits) {

@@ -297,7 +297,7 @@ void CMovePlatform::carry() {
     CRun& run = *o.hoAdRunHeader;
     const CRCom& rc = *o.roc;
     const std::vector<std::pair<int, int>>* partners =
-        o.hoOiList != nullptr && !o.hoOiList->oilColList.empty() ? &o.hoOiList->oilColList : nullptr;
+        o.hoOiList != nullptr ? o.hoOiList->oilColList.get() : nullptr;
     // One object exactly one pixel lower, and none where the walker stands;
     // the second search only when the first finds one.
     const auto below = run.objectAllCol_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, o.hoX,
