@@ -47,26 +47,59 @@ void rectOutline(host::Graphics& g, int left, int top, int right, int bottom, ui
     }
 }
 
-// One-pixel outline of the ellipse through the centres of the pixels
-// (left..right, top..bottom), as a ring of short lines.
-void ellipseOutline(host::Graphics& g, int left, int top, int right, int bottom, uint32_t colour,
-                    double alpha) {
-    if (right < left || bottom < top) return;
+// Outline of the ellipse through the centres of the pixels (left..right,
+// top..bottom), as a ring of short lines of the given thickness.
+int ringSteps(double left, double top, double right, double bottom) {
+    return static_cast<int>(std::clamp((right - left + bottom - top), 16.0, 512.0));
+}
+
+void ellipseRing(host::Graphics& g, double left, double top, double right, double bottom, double thickness,
+                 uint32_t colour, double alpha) {
     const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
     const double cx = left + 0.5 + rx, cy = top + 0.5 + ry;
-    if (rx == 0 || ry == 0) {
-        rectOutline(g, left, top, right, bottom, colour, alpha);
-        return;
-    }
-    const int steps = static_cast<int>(std::clamp((rx + ry) * 2, 16.0, 512.0));
+    const int steps = ringSteps(left, top, right, bottom);
     double px = cx + rx, py = cy;
     for (int i = 1; i <= steps; ++i) {
         const double a = 2 * std::numbers::pi * i / steps;
         const double nx = cx + rx * std::cos(a), ny = cy + ry * std::sin(a);
-        g.line(px, py, nx, ny, 1, colour, alpha);
+        g.line(px, py, nx, ny, thickness, colour, alpha);
         px = nx;
         py = ny;
     }
+}
+
+// One-pixel outline of the ellipse through the centres of the pixels
+// (left..right, top..bottom).
+void ellipseOutline(host::Graphics& g, int left, int top, int right, int bottom, uint32_t colour,
+                    double alpha) {
+    if (right < left || bottom < top) return;
+    if (right == left || bottom == top) {
+        rectOutline(g, left, top, right, bottom, colour, alpha);
+        return;
+    }
+    ellipseRing(g, left, top, right, bottom, 1, colour, alpha);
+}
+
+// Rings of a border drawn one by one, within a budget of line segments; a
+// thicker border's further rings are drawn as one wide ring, so the work (per
+// instance: a level may place thousands) does not grow with the border.
+constexpr int SINGLE_RINGS = 16;
+constexpr int RING_SEGMENTS = 1024;
+
+// The border of a cx x cy rectangle, n pixels wide inwards: the pixels
+// within n of an edge, each covered once (as n one-pixel outlines would).
+void rectBorder(host::Graphics& g, int64_t cx, int64_t cy, int64_t n, uint32_t colour, double alpha) {
+    if (cx <= 0 || cy <= 0 || n <= 0) return;
+    const double w = static_cast<double>(cx), h = static_cast<double>(cy);
+    if (2 * n >= cx || 2 * n >= cy) {
+        g.fillRect(0, 0, w, h, colour, alpha);
+        return;
+    }
+    const double b = static_cast<double>(n);
+    g.fillRect(0, 0, w, b, colour, alpha);
+    g.fillRect(0, h - b, w, b, colour, alpha);
+    g.fillRect(0, b, b, h - 2 * b, colour, alpha);
+    g.fillRect(w - b, b, b, h - 2 * b, colour, alpha);
 }
 
 } // namespace
@@ -194,16 +227,27 @@ void CBackInstance::makeQuickBackdrop(const COCQBackdrop& oc) {
         break;
     }
 
-    for (int i = 0; i < border; ++i) {
+    if (!ellipse) {
+        rectBorder(g, cx, cy, border, rgb(oc.ocBorderColor), a);
+        return;
+    }
+    const int singles = std::clamp(RING_SEGMENTS / ringSteps(0, 0, cx - 1.0, cy - 1.0), 1, SINGLE_RINGS);
+    int i = 0;
+    for (; i < border && i < singles; ++i) {
         // The i-th outline at (i, i), (cx - 2i - 1) x (cy - 2i - 1) between
         // the centres of its corner pixels.
         const int left = i, top = i, right = cx - i - 1, bottom = cy - i - 1;
-        if (right < left || bottom < top) break;
-        if (ellipse)
-            ellipseOutline(g, left, top, right, bottom, rgb(oc.ocBorderColor), a);
-        else
-            rectOutline(g, left, top, right, bottom, rgb(oc.ocBorderColor), a);
+        if (right < left || bottom < top) return;
+        ellipseOutline(g, left, top, right, bottom, rgb(oc.ocBorderColor), a);
     }
+    // The rings from i to the last one that fits, as one ring through their
+    // middle as wide as they are.
+    const int64_t last = std::min<int64_t>(border, (std::min(int64_t{cx}, int64_t{cy}) - 1) / 2 + 1) - 1;
+    if (last < i) return;
+    const double mid = (i + last) / 2.0;
+    const double right = cx - mid - 1, bottom = cy - mid - 1;
+    if (right <= mid || bottom <= mid) return;
+    ellipseRing(g, mid, mid, right, bottom, static_cast<double>(last - i + 1), rgb(oc.ocBorderColor), a);
 }
 
 void CBackInstance::addInstance(int /*copyIndex*/, CLayer& layer) {
