@@ -25,6 +25,7 @@ class CObject;
 class CParamExpression;
 class CRect;
 class CRunApp;
+class CExtStorage;
 class CRunExtension;
 class CRunFrame;
 
@@ -154,6 +155,15 @@ public:
     void click();
     void doubleClick();
     void setFocus();
+    // The application's extension storage, which lives for the whole run:
+    // addStorage keeps the first record of an id (and sets its id),
+    // getStorage answers it or null, delStorage removes the records of an id.
+    void addStorage(std::unique_ptr<CExtStorage> record, int id);
+    CExtStorage* getStorage(int id);
+    void delStorage(int id);
+    // A player's lives become lives: when they run out, the no-more-lives
+    // event is pushed; the player's lives objects show the new value.
+    void actPla_FinishLives(int player, int lives);
 
     // Object life (CRunObjects.cpp): objects are made only by
     // f_CreateObject and end only in f_KillObject, at the loop's destroy
@@ -343,6 +353,9 @@ public:
     // pending operators in b upward; it ends back at b with the result in
     // b + 1. Tokens with arguments evaluate them as nested evaluations.
     CValue& getExpression();
+    // The walk of getExpression; with lowercase, every token is read
+    // through evaluateAsLowercase.
+    CValue& walkExpression(bool lowercase);
     int32_t get_ExpressionInt();
     double get_ExpressionDouble();
     const std::u16string& get_ExpressionString();

@@ -31,6 +31,10 @@ CValue& CRun::getNextResult() {
 }
 
 CValue& CRun::getExpression() {
+    return walkExpression(false);
+}
+
+CValue& CRun::walkExpression(bool lowercase) {
     // Evaluations normally run between allocRunHeader and freeRunHeader;
     // outside them the stacks are made on demand rather than overrun.
     if (rh4Results.size() < static_cast<size_t>(MAX_INTERMEDIATERESULTS)) {
@@ -53,11 +57,19 @@ CValue& CRun::getExpression() {
 
     // Evaluates the operand at rh4CurToken into the next slot and steps past
     // it. A token without a class counts as the int 0.
+    // The lower-case walk reads every token, operators too, through its
+    // lower-case reading.
+    auto evaluate = [&](CExp* token) {
+        if (lowercase)
+            evaluateAsLowercase(token);
+        else
+            token->evaluate(this);
+    };
     auto operand = [&] {
         ++rh4PosPile;
         bOperande = true;
         if (CExp* token = tokenAt(rh4CurToken))
-            token->evaluate(this);
+            evaluate(token);
         else
             getCurrentResult().forceInt(0);
         bOperande = false;
@@ -75,13 +87,13 @@ CValue& CRun::getExpression() {
                 operand();
             } else {
                 --rh4PosPile;
-                rh4Operators[static_cast<size_t>(rh4PosPile)]->evaluate(this);
+                evaluate(rh4Operators[static_cast<size_t>(rh4PosPile)]);
             }
             continue;
         }
         --rh4PosPile;
         if (rh4PosPile == base) return rh4Results[static_cast<size_t>(base + 1)];
-        rh4Operators[static_cast<size_t>(rh4PosPile)]->evaluate(this);
+        evaluate(rh4Operators[static_cast<size_t>(rh4PosPile)]);
     }
 }
 
@@ -104,10 +116,7 @@ CValue CRun::get_ExpressionAny() {
 }
 
 std::u16string CRun::get_ExpressionStringLowercase() {
-    // The same walk with every token read through its lower-case reading:
-    // the tokens are evaluated as usual and a string result lower-cased,
-    // which is what the lower-case reading of any token amounts to.
-    return EXP_STRING::toLower(get_ExpressionString());
+    return walkExpression(true).getString();
 }
 
 int32_t CRun::get_EventExpressionInt(CParamExpression* param) {

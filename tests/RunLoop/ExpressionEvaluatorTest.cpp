@@ -170,6 +170,22 @@ TEST(ExpressionEvaluator, LowerCaseReadings) {
     EXPECT_EQ(f.run.get_EventExpressionStringLowercase(&joined), u"abcd");
 }
 
+// The lower-case walk lowers every token as it goes, so an operator sees
+// its operands lowered, not only the final string.
+TEST(ExpressionEvaluator, LowerCaseWalkLowersEachToken) {
+    Fixture f;
+    PARAM_EXPRESSION p = expression({{u"Ab"}, {'+'}, {u"aB"}});
+    // An operator that tells whether its operands are the same string.
+    p.tokens[1] = std::make_unique<TestOperator>(2, [](CValue& a, CValue& b) {
+        a.forceString(a.getString() == b.getString() ? u"SAME" : u"DIFFERENT");
+    });
+    f.run.rh4Tokens = &p.tokens;
+    f.run.rh4CurToken = 0;
+    EXPECT_EQ(f.run.get_ExpressionStringLowercase(), u"same");
+    f.run.rh4CurToken = 0;
+    EXPECT_EQ(f.run.get_ExpressionString(), u"DIFFERENT");
+}
+
 // Arguments nest as evaluations above the token's slot, however deep, and
 // never overrun the 128 slots.
 TEST(ExpressionEvaluator, NestedArgumentsStayInsideTheStacks) {
