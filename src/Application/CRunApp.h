@@ -26,6 +26,7 @@
 #include "Banks/CSoundBank.h"
 #include "Expressions/CValue.h"
 #include "Extensions/CExtLoader.h"
+#include "Extensions/CExtStorage.h"
 #include "OI/COIList.h"
 #include "RunLoop/CRun.h"
 #include "Services/ByteArray.h"
@@ -294,6 +295,8 @@ public:
     std::unique_ptr<std::array<int32_t, MAX_PLAYER>> lives;
     std::unique_ptr<std::array<int32_t, MAX_PLAYER>> scores;
     std::array<std::u16string, MAX_PLAYER> playerNames;
+    // Records extensions keep across frames; made on the first store.
+    std::unique_ptr<std::vector<std::unique_ptr<CExtStorage>>> extensionStorage;
 
     // The reader over qdm, shared by every loader of this application.
     std::unique_ptr<CFile> file;

@@ -91,6 +91,8 @@ constexpr int32_t EVENT_WHEELDOWN = code(-12, ObjectKinds::OBJ_KEYBOARD);
 
 // Player kind.
 constexpr int32_t EVENT_PLAYERINPUT = code(-4, ObjectKinds::OBJ_PLAYER);
+// Pushed when a player's lives run out.
+constexpr int32_t EVENT_NOMORELIVES = code(-5, ObjectKinds::OBJ_PLAYER);
 
 // Numbers of the events an object raises with its own kind:
 // code(EVENT_..., object->hoType).

@@ -9,4 +9,10 @@ public:
     // Called once at the end of a game loop in which the extension asked for
     // it (eoglList_addObject of the run header).
     virtual void onEndOfGameLoop() {}
+    // A single or double click of the left button, handed to every
+    // extension object.
+    virtual void click() {}
+    virtual void doubleClick() {}
+    // Whether the pointer lay in the object's box at the click.
+    virtual void setFocus(bool /*focus*/) {}
 };

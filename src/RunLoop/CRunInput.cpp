@@ -3,10 +3,15 @@
 // application's.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Application/CRunApp.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Extensions/CExtLoader.h"
+#include "Extensions/CExtStorage.h"
+#include "Extensions/CExtension.h"
 #include "OI/COI.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
@@ -119,16 +124,66 @@ void CRun::sendKey(int /*key*/, bool /*down*/) {
     // receiveKey once that object kind exists.
 }
 
+namespace {
+
+// Every extension object, in slot order.
+template <class F> void forEachExtension(CRun& run, F f) {
+    int remaining = run.rhNObjects;
+    for (size_t slot = 0; slot < run.rhObjectList.size() && remaining > 0; ++slot) {
+        CObject* object = run.rhObjectList[slot];
+        if (object == nullptr) continue;
+        --remaining;
+        if (object->hoType < CExtLoader::JTV_BASE) continue;
+        if (auto* extension = dynamic_cast<CExtension*>(object)) f(*extension);
+    }
+}
+
+} // namespace
+
 void CRun::click() {
-    // Each extension object gets its click once extension objects exist.
+    forEachExtension(*this, [](CExtension& e) { e.click(); });
 }
 
 void CRun::doubleClick() {
-    // Each extension object gets its double click once extension objects
-    // exist.
+    forEachExtension(*this, [](CExtension& e) { e.doubleClick(); });
 }
 
 void CRun::setFocus() {
-    // Each extension object gets the focus when (rh2MouseX, rh2MouseY) lies
-    // in its box, and loses it otherwise, once extension objects exist.
+    const int64_t x = rh2MouseX, y = rh2MouseY;
+    forEachExtension(*this, [x, y](CExtension& e) {
+        e.setFocus(x >= e.hoX && x < int64_t{e.hoX} + e.hoImgWidth && y >= e.hoY &&
+                   y < int64_t{e.hoY} + e.hoImgHeight);
+    });
+}
+
+void CRun::addStorage(std::unique_ptr<CExtStorage> record, int id) {
+    if (!record || getStorage(id) != nullptr) return;
+    auto& list = rhApp->extensionStorage;
+    if (!list) list = std::make_unique<std::vector<std::unique_ptr<CExtStorage>>>();
+    record->id = id;
+    list->push_back(std::move(record));
+}
+
+CExtStorage* CRun::getStorage(int id) {
+    if (!rhApp->extensionStorage) return nullptr;
+    for (const auto& record : *rhApp->extensionStorage)
+        if (record->id == id) return record.get();
+    return nullptr;
+}
+
+void CRun::delStorage(int id) {
+    if (!rhApp->extensionStorage) return;
+    std::erase_if(*rhApp->extensionStorage, [id](const auto& record) { return record->id == id; });
+}
+
+void CRun::actPla_FinishLives(int player, int lives) {
+    if (player < 0 || player >= MAX_PLAYERS) return;
+    auto* table = rhApp->getLives();
+    if (table == nullptr) return;
+    int32_t& current = (*table)[static_cast<size_t>(player)];
+    if (lives == current) return;
+    if (lives == 0 && current != 0 && rhEvtProg != nullptr)
+        rhEvtProg->push_Event(0, codes::EVENT_NOMORELIVES, 0, nullptr, player);
+    current = lives;
+    update_PlayerObjects(player, COI::OBJ_LIVES, lives);
 }
