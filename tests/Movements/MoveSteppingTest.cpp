@@ -309,7 +309,8 @@ struct Obstacles {
         CObjInfo& info = *w.run.rhOiList[static_cast<size_t>(mover)];
         info.oilLimitFlags = 0;
         info.oilLimitList = 0;
-        info.oilColList = {{11, blockers}};
+        info.oilColList = std::make_unique<std::vector<std::pair<int, int>>>(
+            std::vector<std::pair<int, int>>{{11, blockers}});
         w.prog.limitBuffer = {11, -1};
     }
     CMove& move() { return *o->rom->rmMovement; }
@@ -346,7 +347,8 @@ TEST(MoveObstacles, PositionTestsFollowTheStopRules) {
     // Objects of its own definition block unless ignored.
     info.oilLimitList = 0;
     info.oilLimitFlags = 0;
-    info.oilColList = {{10, s.mover}};
+    info.oilColList = std::make_unique<std::vector<std::pair<int, int>>>(
+        std::vector<std::pair<int, int>>{{10, s.mover}});
     s.w.prog.limitBuffer = {10, -1};
     s.block(200, 200, 20, 20, s.mover);
     EXPECT_FALSE(s.move().tst_Position(195, 195, false));
