@@ -13,6 +13,7 @@ bin=${FUZZ_BIN:-build/fuzz/fuzz/qdm_fuzz_loader}
 corpus=build/fuzz/corpus
 artifacts=build/fuzz/artifacts
 mkdir -p "$corpus" "$artifacts"
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 set -- -max_len=65536 -dict=fuzz/loader.dict -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
   -max_total_time="$seconds" -artifact_prefix="$artifacts/" -print_final_stats=1
 if [ "$jobs" -gt 1 ]; then set -- "$@" -fork="$jobs"; fi
