@@ -1,5 +1,7 @@
 #include "Objects/CCounter.h"
 
+#include "Sprites/InkEffect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -213,7 +215,7 @@ void CCounter::buildImage() {
         item->visible = bShown;
         const CObjInfo* info = hoOiList;
         item->alpha = info != nullptr && (info->oilInkEffect & 0xFFFF) == CRSpr::BOP_BLEND
-                          ? (128 - info->oilEffectParam) / 128.0
+                          ? InkEffect::opacityOf(info->oilEffectParam)
                           : 1;
     }
     setFirstDisplayObject(item);
