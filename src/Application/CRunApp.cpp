@@ -72,13 +72,8 @@ void CRunApp::load() {
 }
 
 void CRunApp::readChunks(CFile& f) {
-    CChunk chunk;
-    for (;;) {
-        const int id = chunk.readHeader(f);
-        if (id == CChunk::CHUNK_LAST) break;
-        if (chunk.chSize == 0) continue;
-        const size_t bodyStart = f.getFilePointer();
-        switch (id) {
+    CChunk::walk(f, "chunk", [&](const CChunk& chunk, size_t, size_t) {
+        switch (chunk.chID) {
         case CHUNK_APPHEADER:
             loadAppHeader(f);
             break;
@@ -144,8 +139,7 @@ void CRunApp::readChunks(CFile& f) {
         default:
             break;
         }
-        f.seek(bodyStart + chunk.chSize);
-    }
+    });
 }
 
 void CRunApp::loadAppHeader(CFile& f) {
@@ -219,20 +213,14 @@ void CRunApp::loadFrame(CFile& f) {
     const size_t index = static_cast<size_t>(frameMaxIndex);
     frameOffsets[index] = f.getFilePointer();
 
-    CChunk chunk;
-    for (;;) {
-        const int id = chunk.readHeader(f);
-        if (id == CChunk::CHUNK_LAST) break;
-        if (chunk.chSize == 0) continue;
-        const size_t bodyStart = f.getFilePointer();
-        if (id == CHUNK_FRAMEPASSWORD) {
+    CChunk::walk(f, "frame sub-chunk", [&](const CChunk& chunk, size_t, size_t) {
+        if (chunk.chID == CHUNK_FRAMEPASSWORD) {
             framePasswords[index] = f.readAString();
-        } else if (id == CHUNK_FRAMEEFFECT) {
+        } else if (chunk.chID == CHUNK_FRAMEEFFECT) {
             frameEffects[index] = f.readAInt();
             frameEffectParams[index] = f.readAInt();
         }
-        f.seek(bodyStart + chunk.chSize);
-    }
+    });
     ++frameMaxIndex;
 }
 

@@ -51,16 +51,8 @@ void CRunFrame::readFrame(int index) {
     int storedWidth = 0;
     int storedHeight = 0;
 
-    CChunk chunk;
-    for (;;) {
-        const int id = chunk.readHeader(f);
-        if (id == CChunk::CHUNK_LAST) break;
-        if (chunk.chSize == 0) continue;
-        const size_t bodyStart = f.getFilePointer();
-        if (chunk.chSize > f.remaining()) throw DataError("frame sub-chunk runs past the data", bodyStart);
-        const size_t end = bodyStart + chunk.chSize;
-
-        switch (id) {
+    CChunk::walk(f, "frame sub-chunk", [&](const CChunk& chunk, size_t, size_t end) {
+        switch (chunk.chID) {
         case CHUNK_FRAMEHEADER:
             records::need(f, end, HEADER_SIZE, "frame header");
             loadHeader();
@@ -118,8 +110,7 @@ void CRunFrame::readFrame(int index) {
             // application; other ids are not ours.
             break;
         }
-        f.seek(end);
-    }
+    });
 
     // A frame without layers still shows its background and backdrops.
     if (layers.empty()) {

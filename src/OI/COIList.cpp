@@ -4,6 +4,7 @@
 
 #include "Services/CChunk.h"
 #include "Services/CFile.h"
+#include "Services/DataError.h"
 
 void COIList::preLoad(CFile& file) {
     const int32_t count = file.readAInt();
@@ -15,10 +16,7 @@ void COIList::preLoad(CFile& file) {
     oiMaxHandle = 0;
     for (int32_t n = 0; n < count; ++n) {
         std::unique_ptr<COI> oi;
-        CChunk chunk;
-        while (chunk.readHeader(file) != CChunk::CHUNK_LAST) {
-            if (chunk.chSize == 0) continue;
-            const size_t bodyStart = file.getFilePointer();
+        CChunk::walk(file, "object definition sub-chunk", [&](const CChunk& chunk, size_t bodyStart, size_t) {
             // Name and properties belong to the definition the header made.
             if (chunk.chID == CHUNK_OBJINFOHEADER) {
                 oi = std::make_unique<COI>();
@@ -33,8 +31,7 @@ void COIList::preLoad(CFile& file) {
                     oi->oiFileSize = chunk.chSize;
                 }
             }
-            file.seek(bodyStart + chunk.chSize);
-        }
+        });
         if (!oi) throw DataError("object definition without header", file.getFilePointer());
         ois.push_back(std::move(oi));
     }

@@ -150,12 +150,12 @@ TEST(LoadFailure, CountsAndSizesAreCheckedBeforeUse) {
              AppDesc d;
              d.extraChunks.push_back({0x222B, {0, 0}, 0, 0x7FFFFFF0u});
              return d;
-         }()), "frame handle count"},
+         }()), "chunk runs past the data"},
         {"chunk size past the end", writer::writeApplication([] {
              AppDesc d;
              d.extraChunks.push_back({0x5555, {1, 2, 3}, 0, 0xFFFFFFFFu});
              return d;
-         }()), "end of data"},
+         }()), "chunk runs past the data"},
         {"no end marker", [] {
              auto b = writer::writeApplication(AppDesc{});
              b.resize(b.size() - 8);

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "Application/CKeyConvert.h"
+#include "Services/CChunk.h"
 
 using apptest::loadApp;
 using writer::AppDesc;
@@ -71,6 +72,29 @@ TEST(ObjectInfoList, UnknownAndEmptySubChunksAreSkippedAndLaterHandlesWin) {
     EXPECT_EQ(list.oiHandleToIndex[4], 1);
     EXPECT_EQ(list.getOIFromHandle(4)->oiName, u"b");
     EXPECT_EQ(list.getOIFromIndex(0)->oiName, u"a");
+}
+
+// A definition's run ends at its end marker, whose body is skipped: the
+// next definition reads from after it, not from inside it.
+TEST(ObjectInfoList, AnEndMarkerWithABodyEndsOnlyItsDefinition) {
+    writer::ByteWriter inside;
+    inside.chunk(0x4445, std::vector<uint8_t>{'x', 0}); // a name, were it read
+    inside.endMarker();
+    writer::ByteWriter body;
+    body.i32(2);
+    for (int i = 0; i < 2; ++i) {
+        body.chunk(0x4444, std::vector<uint8_t>{uint8_t(3 + i), 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        body.chunk(0x4445, std::vector<uint8_t>{uint8_t('a' + i), 0});
+        writer::writeRawChunk(body, {CChunk::CHUNK_LAST, i == 0 ? inside.take() : std::vector<uint8_t>{}});
+    }
+    AppDesc d;
+    d.extraChunks.push_back({CRunApp::CHUNK_OBJINFOLIST, body.take()});
+    auto app = loadApp(d);
+    const COIList& list = *app->OIList;
+    ASSERT_EQ(list.oiMaxIndex, 2);
+    EXPECT_EQ(list.getOIFromIndex(0)->oiName, u"a");
+    EXPECT_EQ(list.getOIFromIndex(1)->oiHandle, 4);
+    EXPECT_EQ(list.getOIFromIndex(1)->oiName, u"b");
 }
 
 TEST(ObjectInfoList, EachOccurrenceRebuildsTheList) {
