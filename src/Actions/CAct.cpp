@@ -36,7 +36,6 @@
 #include "Events/ConstantOperand.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_LONG.h"
-#include "Events/DebugTrace.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
@@ -213,7 +212,7 @@ std::unique_ptr<CAct> CAct::create(CFile& file, size_t end) {
         record.loadParams(file, recordEnd);
         act = make(std::move(record));
     }
-    if (!act) debugtrace::write("*** Missing action! code " + std::to_string(code));
+    if (!act) file.debug("*** Missing action! code " + std::to_string(code));
     file.seek(recordEnd);
     return act;
 }

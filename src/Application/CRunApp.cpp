@@ -48,6 +48,7 @@ void CRunApp::setSounds(std::vector<std::span<const uint8_t>> assets) {
 void CRunApp::load() {
     file = std::make_unique<CFile>(qdm);
     CFile& f = *file;
+    f.setDebugSink([this](std::string_view line) { debug(line); });
 
     const auto tag = f.readSpan(4);
     bUnicode = tag[0] == 'H' && tag[1] == 'O' && tag[2] == 'L' && tag[3] == 'U';
@@ -696,9 +697,17 @@ std::array<int, CRunApp::MAX_PLAYER * CRunApp::MAX_KEY>* CRunApp::getCtrlKeys() 
     return &app->pcCtrlKeys;
 }
 
-int64_t CRunApp::clockMs() const {
-    // A sub-application reads the clock of the application that has a host.
+host::Host* CRunApp::nearestHost() const {
     for (const CRunApp* app = this; app != nullptr; app = app->parentApp)
-        if (app->host != nullptr) return app->host->timeMs();
-    return 0;
+        if (app->host != nullptr) return app->host;
+    return nullptr;
+}
+
+int64_t CRunApp::clockMs() const {
+    const host::Host* h = nearestHost();
+    return h != nullptr ? h->timeMs() : 0;
+}
+
+void CRunApp::debug(std::string_view line) const {
+    if (host::Host* h = nearestHost()) h->debug(line);
 }

@@ -223,6 +223,11 @@ public:
     // Constructor arguments.
     ByteArray* qdm;
     host::Host* host;
+    // The host of the nearest application that has one (a sub-application
+    // uses its parent's); null when none has.
+    host::Host* nearestHost() const;
+    // A debug line to that host's debug output; dropped without a host.
+    void debug(std::string_view line) const;
     std::vector<std::pair<std::u16string, std::u16string>> hostVars;
     std::u16string loaderUrl;
     std::vector<std::span<const uint8_t>> sounds;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Application/CRunApp.h"
-#include "Events/DebugTrace.h"
 #include "Frame/CLO.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
@@ -22,13 +21,19 @@ CRunFrame::~CRunFrame() = default;
 void CRunFrame::loadFullFrame(int index) {
     // The makers' debug lines ("*** Missing condition!" ...) are held until
     // the frame has loaded: a damaged file then reports only its one error.
-    std::vector<std::string> debugLines;
-    {
-        debugtrace::ScopedSink hold([&](std::string_view line) { debugLines.emplace_back(line); });
+    CFile& f = *app->file;
+    std::vector<std::string> held;
+    CFile::DebugSink out = f.debugSink();
+    f.setDebugSink([&](std::string_view line) { held.emplace_back(line); });
+    try {
         readFrame(index);
+    } catch (...) {
+        f.setDebugSink(std::move(out));
+        throw;
     }
-    for (const std::string& line : debugLines)
-        debugtrace::write(line);
+    f.setDebugSink(std::move(out));
+    for (const std::string& line : held)
+        f.debug(line);
 }
 
 void CRunFrame::readFrame(int index) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Application/CRunApp.h"
-#include "Events/DebugTrace.h"
 #include "Host/Audio.h"
 #include "Host/Host.h"
 #include "Services/CFile.h"
@@ -62,7 +61,7 @@ void CSoundBank::load() {
             const int record = offsetsToSounds[static_cast<size_t>(h)];
             // A handle that the chunk gives no record has nothing to play.
             if (record < 0 || file == nullptr) {
-                debugtrace::write("sound " + std::to_string(h) + " has no record; skipped");
+                app->debug("sound " + std::to_string(h) + " has no record; skipped");
                 continue;
             }
             sound = std::make_unique<CSound>(app);
@@ -104,14 +103,15 @@ std::shared_ptr<const host::AudioClip> CSoundBank::clipOf(int n) {
     if (asset.tried) return asset.clip;
     asset.tried = true;
     if (static_cast<size_t>(n) >= app->sounds.size()) {
-        debugtrace::write("sound record " + std::to_string(n) + " has no sound asset (there are " +
-                          std::to_string(app->sounds.size()) + "); skipped");
+        app->debug("sound record " + std::to_string(n) + " has no sound asset (there are " +
+                   std::to_string(app->sounds.size()) + "); skipped");
         return nullptr;
     }
     // Without a host there is nothing to play on.
     if (app->host == nullptr) return nullptr;
     std::string why;
     asset.clip = app->host->audio().loadWav(app->sounds[static_cast<size_t>(n)], &why);
-    if (!asset.clip) debugtrace::write("sound asset " + std::to_string(n) + " cannot be played (" + why + "); skipped");
+    if (!asset.clip)
+        app->debug("sound asset " + std::to_string(n) + " cannot be played (" + why + "); skipped");
     return asset.clip;
 }

@@ -27,7 +27,6 @@
 #include "Conditions/IEvaObject.h"
 #include "Events/CEventProgram.h"
 #include "Events/CodeTable.h"
-#include "Events/DebugTrace.h"
 #include "OI/COI.h"
 #include "Params/CParamExpression.h"
 #include "RunLoop/CRun.h"
@@ -139,7 +138,7 @@ std::unique_ptr<CCnd> CCnd::create(CFile& file, size_t end) {
         record.loadParams(file, recordEnd);
         cnd = make(std::move(record));
     }
-    if (!cnd) debugtrace::write("*** Missing condition!");
+    if (!cnd) file.debug("*** Missing condition!");
     file.seek(recordEnd);
     return cnd;
 }

@@ -1,7 +1,6 @@
 #include "Expressions/CExp.h"
 
 #include "Events/CodeTable.h"
-#include "Events/DebugTrace.h"
 #include "Expressions/CExpExtension.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_EMPTY.h"
@@ -108,7 +107,7 @@ std::unique_ptr<CExp> CExp::create(CFile& file, size_t end) {
         token->code = code;
         token->load(file, tokenEnd);
     } else {
-        debugtrace::write("*** Missing expression!");
+        file.debug("*** Missing expression!");
     }
     file.seek(tokenEnd);
     return token;

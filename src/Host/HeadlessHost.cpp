@@ -18,6 +18,10 @@ void HeadlessHost::setTickRate(int ticksPerSecond) {
 }
 
 void HeadlessHost::debug(std::string_view utf8Line) {
+    if (debugSink_) {
+        debugSink_(utf8Line);
+        return;
+    }
     std::cerr << utf8Line << '\n';
 }
 

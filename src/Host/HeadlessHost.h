@@ -28,7 +28,10 @@ public:
     bool hasFocus() const override { return focused_; }
     void showPointer(bool shown) override { pointerShown_ = shown; }
     void setStretchToWindow(bool stretch) override { stretch_ = stretch; }
+    // Debug lines go to stderr, or to the sink once one is set (tests read
+    // them there).
     void debug(std::string_view utf8Line) override;
+    void setDebugSink(std::function<void(std::string_view)> sink) { debugSink_ = std::move(sink); }
     Audio& audio() override { return mixer_; }
     // The mixer behind audio(): after each tick's handler it mixes that
     // tick's period, so a sound started during tick n sounds from the
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<CairoRenderer> renderer_;
     std::function<void()> handler_;
     std::function<void()> beforeTick_;
+    std::function<void(std::string_view)> debugSink_;
     InputListener* listener_ = nullptr;
     int rate_ = 60;
     int64_t ticks_ = 0;

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "Events/DebugTrace.h"
+#include "Application/CRunApp.h"
 #include "Movements/CMoveBall.h"
 #include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDefExtension.h"
@@ -155,9 +155,10 @@ std::u16string CRMvt::lookupName(const std::u16string& moduleName) {
     return name;
 }
 
-std::unique_ptr<CMove> CRMvt::loadMvtExtension(CObject* /*object*/, CMoveDefExtension* def) {
+std::unique_ptr<CMove> CRMvt::loadMvtExtension(CObject* object, CMoveDefExtension* def) {
     // The program carries no plug-in movement module, so no name is found.
     if (def != nullptr) (void)lookupName(def->moduleName);
-    debugtrace::write("*** Movement not found!");
+    if (object != nullptr && object->hoAdRunHeader != nullptr && object->hoAdRunHeader->rhApp != nullptr)
+        object->hoAdRunHeader->rhApp->debug("*** Movement not found!");
     return nullptr;
 }

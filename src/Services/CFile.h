@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Services/ByteArray.h"
@@ -54,6 +56,16 @@ public:
     // Raises DataError naming what was counted otherwise.
     void checkCount(int64_t count, size_t minBytesEach, const char* what) const;
 
+    // The debug lines of a load (codes the program has no class for, ...)
+    // go to the sink that the reader's owner sets: the application sends
+    // them to its host. Without a sink they are dropped.
+    using DebugSink = std::function<void(std::string_view line)>;
+    void setDebugSink(DebugSink sink) { debugSink_ = std::move(sink); }
+    const DebugSink& debugSink() const { return debugSink_; }
+    void debug(std::string_view line) const {
+        if (debugSink_) debugSink_(line);
+    }
+
     bool bUnicode = false;
 
 private:
@@ -62,4 +74,5 @@ private:
     std::u16string decode(std::span<const uint8_t> bytes) const;
 
     ByteArray* data_;
+    DebugSink debugSink_;
 };

@@ -17,7 +17,6 @@
 #include "Actions/ACT_SUBVARGINT.h"
 #include "Actions/CActExtension.h"
 #include "Application/CRunApp.h"
-#include "Events/DebugTrace.h"
 #include "Events/EventBlockFixture.h"
 #include "Events/RunFixture.h"
 #include "Expressions/EXP_LONG.h"
@@ -30,15 +29,15 @@ using namespace runtest;
 using writer::ActionDesc;
 
 std::unique_ptr<CAct> read(const ActionDesc& d, std::vector<std::string>* lines = nullptr) {
-    debugtrace::ScopedSink sink([lines](std::string_view l) {
-        if (lines) lines->emplace_back(l);
-    });
     writer::ByteWriter w;
     writer::writeAction(w, d);
     const size_t size = w.size();
     std::vector<uint8_t> bytes = w.take();
     bytes.insert(bytes.end(), 8, 0xEE);
     eventtest::Reader r(bytes);
+    r.file.setDebugSink([lines](std::string_view l) {
+        if (lines) lines->emplace_back(l);
+    });
     auto a = CAct::create(r.file, bytes.size());
     EXPECT_EQ(r.file.getFilePointer(), size);
     return a;
@@ -126,7 +125,6 @@ TEST(Actions, AMissingRecordIsSkippedAndTheNextReads) {
     writer::writeAction(w, bad);
     writer::writeAction(w, action(code(2, OBJ_GAME), {writer::param(26, writer::ParamShort{4})}));
     eventtest::Reader r(w.take());
-    debugtrace::ScopedSink quiet([](std::string_view) {});
     EXPECT_EQ(CAct::create(r.file, r.bytes.size()), nullptr);
     auto next = CAct::create(r.file, r.bytes.size());
     ASSERT_NE(next, nullptr);

@@ -22,7 +22,6 @@
 #include "Conditions/CND_EXTCMPVAR.h"
 #include "Conditions/CND_NOSAMPLAYING.h"
 #include "Params/PARAM_POSITION.h"
-#include "Events/DebugTrace.h"
 #include "Events/EventBlockFixture.h"
 #include "Events/RunFixture.h"
 #include "Expressions/EXP_DOUBLE.h"
@@ -41,7 +40,6 @@ using writer::ConditionDesc;
 using writer::ParamDesc;
 
 template <class Desc, class Made> std::unique_ptr<Made> read(const Desc& d, std::vector<std::string>& lines) {
-    debugtrace::ScopedSink sink([&lines](std::string_view l) { lines.emplace_back(l); });
     writer::ByteWriter w;
     if constexpr (std::is_same_v<Desc, ActionDesc>)
         writer::writeAction(w, d);
@@ -51,6 +49,7 @@ template <class Desc, class Made> std::unique_ptr<Made> read(const Desc& d, std:
     std::vector<uint8_t> bytes = w.take();
     bytes.insert(bytes.end(), 8, 0xEE);
     eventtest::Reader r(bytes);
+    r.file.setDebugSink([&lines](std::string_view l) { lines.emplace_back(l); });
     auto made = Made::create(r.file, bytes.size());
     EXPECT_EQ(r.file.getFilePointer(), size);
     return made;

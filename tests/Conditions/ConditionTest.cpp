@@ -15,7 +15,6 @@
 #include "Conditions/CND_NOTALWAYS.h"
 #include "Conditions/CND_ONCE.h"
 #include "Conditions/CND_START.h"
-#include "Events/DebugTrace.h"
 #include "Events/EventBlockFixture.h"
 #include "Events/RunFixture.h"
 #include "writer/ByteWriter.h"
@@ -28,15 +27,15 @@ using writer::ConditionDesc;
 // Reads one condition record followed by padding; the reader must land at
 // the record's end.
 std::unique_ptr<CCnd> read(const ConditionDesc& d, std::vector<std::string>* lines = nullptr) {
-    debugtrace::ScopedSink sink([lines](std::string_view l) {
-        if (lines) lines->emplace_back(l);
-    });
     writer::ByteWriter w;
     writer::writeCondition(w, d);
     const size_t size = w.size();
     std::vector<uint8_t> bytes = w.take();
     bytes.insert(bytes.end(), 8, 0xEE);
     eventtest::Reader r(bytes);
+    r.file.setDebugSink([lines](std::string_view l) {
+        if (lines) lines->emplace_back(l);
+    });
     auto c = CCnd::create(r.file, bytes.size());
     EXPECT_EQ(r.file.getFilePointer(), size);
     return c;

@@ -16,7 +16,6 @@
 #include "Conditions/CND_EXTSHOWN.h"
 #include "Conditions/CND_MONOBJECT.h"
 #include "Conditions/CND_START.h"
-#include "Events/DebugTrace.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_EXTVAR.h"
 #include "Expressions/EXP_LONG.h"
@@ -35,7 +34,6 @@
 namespace {
 
 std::unique_ptr<CRunFrame> loadFrame(apptest::LoadedApp& app) {
-    debugtrace::ScopedSink quiet([](std::string_view) {});
     auto frame = std::make_unique<CRunFrame>(app.app.get());
     frame->loadFullFrame(0);
     return frame;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Application/CRunApp.h"
-#include "Events/DebugTrace.h"
 #include "Events/EventBlockFixture.h"
 #include "Events/RunFixture.h"
 #include "Expressions/CExpExtension.h"
@@ -36,12 +35,12 @@ using writer::TokenDesc;
 // lines.
 std::unique_ptr<PARAM_EXPRESSION> load(const std::vector<TokenDesc>& tokens,
                                        std::vector<std::string>* lines = nullptr, bool unicode = false) {
-    debugtrace::ScopedSink sink([lines](std::string_view l) {
-        if (lines) lines->emplace_back(l);
-    });
     writer::ByteWriter w(unicode);
     writer::writeParam(w, writer::param(22, writer::ExpressionDesc{0, tokens}));
     eventtest::Reader r(w.take(), unicode);
+    r.file.setDebugSink([lines](std::string_view l) {
+        if (lines) lines->emplace_back(l);
+    });
     auto p = CParam::create(r.file, r.bytes.size());
     EXPECT_EQ(r.file.getFilePointer(), r.bytes.size());
     return std::unique_ptr<PARAM_EXPRESSION>(dynamic_cast<PARAM_EXPRESSION*>(p.release()));

@@ -11,6 +11,8 @@
 #include "../Application/AppFixture.h"
 #include "Application/CRunFrame.h"
 #include "Events/CEventGroup.h"
+#include "Events/EventCodes.h"
+#include "Host/HeadlessHost.h"
 #include "OI/COI.h"
 #include "Services/DataError.h"
 #include "Sprites/CRSpr.h"
@@ -152,6 +154,41 @@ TEST(CRunFrame, EventLinesLoad) {
     EXPECT_EQ(first.evgEvents[1]->evtCode, next.code);
     ASSERT_EQ(first.evgEvents[1]->evtParams.size(), 1u);
     EXPECT_EQ(first.evgEvents[1]->evtParams[0]->code, 26);
+}
+
+// The makers' lines for codes without a class reach the application's host
+// once the frame has loaded, and never stderr while the host has a sink; a
+// frame that fails to load reports none.
+TEST(CRunFrame, DebugLinesGoToTheHostAfterTheLoad) {
+    writer::ConditionDesc missing;
+    missing.code = codes::code(-40, COI::OBJ_SYSTEM); // no class
+    writer::EventLineDesc line;
+    line.conditions = {missing, missing};
+    writer::EventBlockDesc block;
+    block.lines = {line};
+    FrameDesc f;
+    f.eventBlock = writer::writeEventBlock(block, false);
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        AppDesc d = oneFrame(f);
+        // After the events, a layers sub-chunk too short for its count.
+        if (damaged) d.frames[0].extraChunks.push_back({CRunFrame::CHUNK_FRAMELAYERS, {5, 0, 0, 0}});
+        host::HeadlessHost host;
+        std::vector<std::string> lines;
+        host.setDebugSink([&](std::string_view l) { lines.emplace_back(l); });
+        auto app = apptest::loadApp(d, &host);
+        CRunFrame frame(app.app.get());
+        testing::internal::CaptureStderr();
+        if (damaged)
+            EXPECT_THROW(frame.loadFullFrame(0), DataError);
+        else
+            frame.loadFullFrame(0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::vector<std::string> expected =
+            damaged ? std::vector<std::string>{}
+                    : std::vector<std::string>{"*** Missing condition!", "*** Missing condition!"};
+        EXPECT_EQ(lines, expected);
+    }
 }
 
 TEST(CRunFrame, LayersAndTheirEffects) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Events/DebugTrace.h"
 #include "SoundFixture.h"
 
 using soundtest::SoundApp;
@@ -298,8 +297,8 @@ TEST(SoundPlayerCopies, ACopyLeavesItsChannelWhenItEnds) {
 // Sounds that cannot play are skipped with one debug line each.
 TEST(SoundBankAssets, RecordsWithoutAPlayableAssetAreSkipped) {
     std::vector<std::string> lines;
-    debugtrace::ScopedSink sink([&](std::string_view line) { lines.emplace_back(line); });
     SoundApp s(4, true);
+    s.host.setDebugSink([&](std::string_view line) { lines.emplace_back(line); });
     s.wavs[1] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     s.wavs[2].resize(s.wavs[2].size() / 2); // cut short: plays what is there
     s.wavs.pop_back();                     // record 3 has no asset
