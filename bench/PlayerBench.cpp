@@ -9,7 +9,7 @@
 #include "AppFramework.h"
 #include "Application/CRunApp.h"
 #include "CPreloader.h"
-#include "GameAssets.h"
+#include "GameSounds.h"
 #include "Host/HeadlessHost.h"
 #include "RuntimeMain.h"
 
@@ -27,18 +27,11 @@ void runAgainstTick(benchmark::State& state, Body&& body) {
     state.counters["tick_pct"] = 100.0 * perIteration / kTickSeconds;
 }
 
-std::vector<std::span<const uint8_t>> sounds() {
-    return {game_assets::s0000(), game_assets::s0001(), game_assets::s0002(), game_assets::s0003(),
-            game_assets::s0004(), game_assets::s0005(), game_assets::s0006(), game_assets::s0007(),
-            game_assets::s0008(), game_assets::s0009(), game_assets::s0010(), game_assets::s0011(),
-            game_assets::s0012()};
-}
-
 // The game started and past its loading screen, ready to tick.
 struct RunningGame {
     host::HeadlessHost host;
     framework::AppFramework framework{host};
-    RuntimeMain main{game_assets::qdm(), sounds()};
+    RuntimeMain main{game_assets::qdm(), game_assets::sounds()};
 
     RunningGame() {
         framework.start(main, std::make_unique<CPreloader>(host::readPngBytes(game_assets::splash())),

@@ -20,7 +20,7 @@
 #include "AppFramework.h"
 #include "Application/CRunApp.h"
 #include "CPreloader.h"
-#include "GameAssets.h"
+#include "GameSounds.h"
 #include "Host/CairoRenderer.h"
 #include "Host/HeadlessHost.h"
 #include "Objects/CObject.h"
@@ -146,13 +146,6 @@ std::vector<uint8_t> swarmFile(int n) {
     return writer::writeApplication(app);
 }
 
-std::vector<std::span<const uint8_t>> sounds() {
-    return {game_assets::s0000(), game_assets::s0001(), game_assets::s0002(), game_assets::s0003(),
-            game_assets::s0004(), game_assets::s0005(), game_assets::s0006(), game_assets::s0007(),
-            game_assets::s0008(), game_assets::s0009(), game_assets::s0010(), game_assets::s0011(),
-            game_assets::s0012()};
-}
-
 struct PixmanDeleter {
     void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
 };
@@ -225,7 +218,7 @@ Result runSwarm(int n, int ticks) {
     const std::vector<uint8_t> bytes = swarmFile(n);
     host::HeadlessHost host;
     framework::AppFramework framework{host};
-    RuntimeMain main{bytes, sounds()};
+    RuntimeMain main{bytes, game_assets::sounds()};
     framework.start(main, std::make_unique<CPreloader>(host::readPngBytes(game_assets::splash())), bytes.size());
     for (int i = 0; i < 60 && main.application() == nullptr; ++i)
         host.step();

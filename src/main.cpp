@@ -17,7 +17,7 @@
 
 #include "AppFramework.h"
 #include "CPreloader.h"
-#include "GameAssets.h"
+#include "GameSounds.h"
 #include "Host/HeadlessHost.h"
 #include "Host/Host.h"
 #include "Host/InputScript.h"
@@ -264,11 +264,7 @@ int main(int argc, char** argv) {
         // The framework outlives the main object: the application keeps the
         // framework's view of the host until it is destroyed.
         framework::AppFramework app(*host);
-        RuntimeMain runtimeMain(data, {game_assets::s0000(), game_assets::s0001(), game_assets::s0002(),
-                                       game_assets::s0003(), game_assets::s0004(), game_assets::s0005(),
-                                       game_assets::s0006(), game_assets::s0007(), game_assets::s0008(),
-                                       game_assets::s0009(), game_assets::s0010(), game_assets::s0011(),
-                                       game_assets::s0012()});
+        RuntimeMain runtimeMain(data, game_assets::sounds());
         app.setTickLimit(options.ticks);
         if (headless != nullptr && (!script.empty() || !options.audioPath.empty())) {
             // Script ticks count as --ticks does: from 1, the first tick

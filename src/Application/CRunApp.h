@@ -228,6 +228,8 @@ public:
     host::Host* nearestHost() const;
     // A debug line to that host's debug output; dropped without a host.
     void debug(std::string_view line) const;
+    // That host's millisecond clock; 0 without a host.
+    int64_t clockMs() const;
     std::vector<std::pair<std::u16string, std::u16string>> hostVars;
     std::u16string loaderUrl;
     std::vector<std::span<const uint8_t>> sounds;
@@ -367,8 +369,6 @@ private:
     void readChunks(CFile& f);
     void loadFrame(CFile& f);
     bool isRoot() const { return parentApp == nullptr && !bPreloader; }
-    // The millisecond clock of the nearest application with a host.
-    int64_t clockMs() const;
     void computeOffsets();
 
     std::unique_ptr<host::Container> ownMainSprite_;

@@ -6,6 +6,7 @@
 
 #include "Application/CRunApp.h"
 #include "Host/Host.h"
+#include "Services/Angles.h"
 #include "Services/CFile.h"
 
 namespace {
@@ -154,17 +155,7 @@ std::unique_ptr<CImage> CImageBank::getImageInfoEx(int handle, double angle, dou
 }
 
 void CImageBank::doRotateRect(CRect& rc, CPoint* hotSpot, CPoint* actionPoint, double angle) {
-    double c, s;
-    if (angle == 90) {
-        c = 0, s = 1;
-    } else if (angle == 180) {
-        c = -1, s = 0;
-    } else if (angle == 270) {
-        c = 0, s = -1;
-    } else {
-        const double a = angle * std::numbers::pi / 180;
-        c = std::cos(a), s = std::sin(a);
-    }
+    const auto [c, s] = cosSinDegrees(angle);
     // With y growing downward this turns counter-clockwise on screen.
     auto turnX = [c, s](double x, double y) { return x * c + y * s; };
     auto turnY = [c, s](double x, double y) { return y * c - x * s; };
@@ -267,7 +258,5 @@ void CImageBank::delImage(int handle) {
 }
 
 int64_t CImageBank::timeMs() const {
-    for (const CRunApp* a = app; a != nullptr; a = a->parentApp)
-        if (a->host != nullptr) return a->host->timeMs();
-    return 0;
+    return app != nullptr ? app->clockMs() : 0;
 }

@@ -51,9 +51,6 @@ public:
     // line, in line order, to the sound bank.
     void enumSounds(IEnum& soundBank) const;
 
-    static int getEventCode(int code) { return static_cast<int>(static_cast<uint32_t>(code) & 0xFFFF0000u); }
-    static int evg_FindAction(const CEventGroup& line, int n) { return line.evgNCond + n; }
-
     // Frame start (CEventProgramPrepare.cpp, CEventProgramAssemble.cpp,
     // CEventProgramLimits.cpp): preparation brings the lines back to their
     // start-of-frame state and resolves the groups; the assembly resolves

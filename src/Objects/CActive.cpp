@@ -11,6 +11,7 @@
 #include "Frame/CLayer.h"
 #include "Host/Bitmap.h"
 #include "RunLoop/CRun.h"
+#include "Services/Angles.h"
 #include "Sprites/InkEffect.h"
 
 CActive::CActive() = default;
@@ -60,18 +61,7 @@ void CActive::modifSprite(int x, int y, int imageHandle, double scaleX, double s
             hy = info->ySpot;
         }
         const double dx = -hx, dy = -hy;
-        double c, s;
-        if (angle == 90) {
-            c = 0, s = 1;
-        } else if (angle == 180) {
-            c = -1, s = 0;
-        } else if (angle == 270) {
-            c = 0, s = -1;
-        } else {
-            const double radians = angle * std::numbers::pi / 180;
-            c = std::cos(radians);
-            s = std::sin(radians);
-        }
+        const auto [c, s] = cosSinDegrees(angle);
         displayObject->x = x + dx * c + dy * s + layerX;
         displayObject->y = y + dy * c - dx * s + layerY;
     }

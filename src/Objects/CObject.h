@@ -59,7 +59,6 @@ public:
     // After the components' own kill.
     virtual void kill(bool /*fast*/) {}
     virtual int getChildMaxIndex() { return 0; }
-    virtual CMask* getCollisionMask(int /*flags*/) { return nullptr; }
     // Applies an ink effect and answers its alpha, 0 to 1.
     virtual double setEffect(int /*effect*/, int /*effectParam*/) { return 0; }
     virtual void modifOwnerDrawSprite(int /*x*/, int /*y*/) {}

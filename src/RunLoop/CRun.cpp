@@ -34,10 +34,7 @@ CRun::CRun(CRunApp* app, CRunFrame* frame) : rhApp(app), rhFrame(frame) {}
 CRun::~CRun() = default;
 
 int64_t CRun::hostClock() const {
-    // A sub-application reads the clock of the application that has a host.
-    for (const CRunApp* app = rhApp; app != nullptr; app = app->parentApp)
-        if (app->host != nullptr) return app->host->timeMs();
-    return 0;
+    return rhApp != nullptr ? rhApp->clockMs() : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -124,8 +124,6 @@ public:
     void deleteAllBackdrop2(int nLayer);
     // Pixel (x, y) of the object's current image as 0x00BBGGRR; 0 without.
     int getRGBAt(CObject* object, int x, int y);
-    int scaleX(int v) const { return v; }
-    int scaleY(int v) const { return v; }
     // The layer of that index, null outside the frame's layers.
     class CLayer* layerAt(int nLayer) const;
     // A pasted backdrop with its wrap copies; with setOpacity each gets it.

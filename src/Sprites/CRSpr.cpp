@@ -17,9 +17,8 @@ namespace {
 
 // The millisecond clock of the nearest application with a host.
 int clockMs(const CObject& object) {
-    for (const CRunApp* app = object.hoAdRunHeader->rhApp; app != nullptr; app = app->parentApp)
-        if (app->host != nullptr) return static_cast<int>(app->host->timeMs());
-    return 0;
+    const CRunApp* app = object.hoAdRunHeader->rhApp;
+    return app != nullptr ? static_cast<int>(app->clockMs()) : 0;
 }
 
 // Fades keep their start in the active object.

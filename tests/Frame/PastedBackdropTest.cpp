@@ -321,10 +321,4 @@ TEST(PastedBackdrop, PixelOfAnObjectsPictureInTheEventLanguagesColours) {
     EXPECT_EQ(p.run().getRGBAt(&bare, 0, 0), 0);
 }
 
-TEST(PastedBackdrop, SizesConvertUnchanged) {
-    Pasting p;
-    for (int v : {0, -7, 640})
-        EXPECT_EQ(p.run().scaleX(v) + p.run().scaleY(v), 2 * v);
-}
-
 } // namespace

@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GameAssets.h"
+#include "GameSounds.h"
 #include "Host/Host.h"
 #include "Program/RunProgram.h"
 
 namespace {
-
-std::vector<std::span<const uint8_t>> sounds() {
-    return {game_assets::s0000(), game_assets::s0001(), game_assets::s0002(), game_assets::s0003(),
-            game_assets::s0004(), game_assets::s0005(), game_assets::s0006(), game_assets::s0007(),
-            game_assets::s0008(), game_assets::s0009(), game_assets::s0010(), game_assets::s0011(),
-            game_assets::s0012()};
-}
 
 uint32_t le32(std::span<const uint8_t> b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -30,7 +23,7 @@ std::string tag(std::span<const uint8_t> b, size_t at) {
 }
 
 TEST(GameAssets, SoundsAreThirteenDistinctPcmWaves) {
-    auto list = sounds();
+    auto list = game_assets::sounds();
     for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(i);
         auto s = list[i];
@@ -66,7 +59,7 @@ TEST(GameAssets, EmbeddedBytesAreTheBuiltFilesAndRegenerateIdentically) {
     programtest::TempDir dir;
     auto r = programtest::runProgram(QDM_GEN_ASSETS, {dir.path().string()}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto list = sounds();
+    auto list = game_assets::sounds();
     for (int i = 0; i < 13; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "s%04d.wav", i);
