@@ -29,18 +29,7 @@ using namespace runtest;
 using writer::ActionDesc;
 
 std::unique_ptr<CAct> read(const ActionDesc& d, std::vector<std::string>* lines = nullptr) {
-    writer::ByteWriter w;
-    writer::writeAction(w, d);
-    const size_t size = w.size();
-    std::vector<uint8_t> bytes = w.take();
-    bytes.insert(bytes.end(), 8, 0xEE);
-    eventtest::Reader r(bytes);
-    r.file.setDebugSink([lines](std::string_view l) {
-        if (lines) lines->emplace_back(l);
-    });
-    auto a = CAct::create(r.file, bytes.size());
-    EXPECT_EQ(r.file.getFilePointer(), size);
-    return a;
+    return eventtest::readRecord<CAct>(d, lines);
 }
 
 ActionDesc action(int32_t c, std::vector<writer::ParamDesc> params = {}) {

@@ -40,19 +40,7 @@ using writer::ConditionDesc;
 using writer::ParamDesc;
 
 template <class Desc, class Made> std::unique_ptr<Made> read(const Desc& d, std::vector<std::string>& lines) {
-    writer::ByteWriter w;
-    if constexpr (std::is_same_v<Desc, ActionDesc>)
-        writer::writeAction(w, d);
-    else
-        writer::writeCondition(w, d);
-    const size_t size = w.size();
-    std::vector<uint8_t> bytes = w.take();
-    bytes.insert(bytes.end(), 8, 0xEE);
-    eventtest::Reader r(bytes);
-    r.file.setDebugSink([&lines](std::string_view l) { lines.emplace_back(l); });
-    auto made = Made::create(r.file, bytes.size());
-    EXPECT_EQ(r.file.getFilePointer(), size);
-    return made;
+    return eventtest::readRecord<Made>(d, &lines);
 }
 
 ParamDesc expression(std::vector<writer::TokenDesc> tokens, int comparison = 0) {

@@ -24,21 +24,8 @@ namespace {
 using namespace runtest;
 using writer::ConditionDesc;
 
-// Reads one condition record followed by padding; the reader must land at
-// the record's end.
 std::unique_ptr<CCnd> read(const ConditionDesc& d, std::vector<std::string>* lines = nullptr) {
-    writer::ByteWriter w;
-    writer::writeCondition(w, d);
-    const size_t size = w.size();
-    std::vector<uint8_t> bytes = w.take();
-    bytes.insert(bytes.end(), 8, 0xEE);
-    eventtest::Reader r(bytes);
-    r.file.setDebugSink([lines](std::string_view l) {
-        if (lines) lines->emplace_back(l);
-    });
-    auto c = CCnd::create(r.file, bytes.size());
-    EXPECT_EQ(r.file.getFilePointer(), size);
-    return c;
+    return eventtest::readRecord<CCnd>(d, lines);
 }
 
 ConditionDesc condition(int32_t c, std::vector<writer::ParamDesc> params = {}) {

@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -38,6 +41,7 @@
 #include "Params/PARAM_ZONE.h"
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
+#include "writer/ByteWriter.h"
 #include "writer/EventWriter.h"
 
 namespace eventtest {
@@ -55,6 +59,28 @@ struct Reader {
     ByteArray array;
     CFile file;
 };
+
+// Writes one condition or action record followed by padding and reads it
+// back with its maker; the reader must land at the record's end. The
+// maker's debug lines go to lines when given.
+template <class Made, class Desc>
+std::unique_ptr<Made> readRecord(const Desc& d, std::vector<std::string>* lines = nullptr) {
+    writer::ByteWriter w;
+    if constexpr (std::is_same_v<Desc, writer::ActionDesc>)
+        writer::writeAction(w, d);
+    else
+        writer::writeCondition(w, d);
+    const size_t size = w.size();
+    std::vector<uint8_t> bytes = w.take();
+    bytes.insert(bytes.end(), 8, 0xEE);
+    Reader r(bytes);
+    r.file.setDebugSink([lines](std::string_view l) {
+        if (lines) lines->emplace_back(l);
+    });
+    auto made = Made::create(r.file, bytes.size());
+    EXPECT_EQ(r.file.getFilePointer(), size);
+    return made;
+}
 
 inline std::unique_ptr<CEventProgram> loadBlock(const std::vector<uint8_t>& bytes, bool unicode = false) {
     Reader r(bytes, unicode);
