@@ -1,9 +1,9 @@
 #include "Banks/CImage.h"
 
 #include <cstring>
-#include <zlib.h>
 
 #include "Banks/CImageBank.h"
+#include "Host/Inflate.h"
 #include "Services/CFile.h"
 
 namespace {
@@ -15,22 +15,18 @@ constexpr int64_t kMaxInflateRatio = 1032;
 // Inflates exactly out.size() bytes from one zlib stream; bytes the stream
 // holds beyond that are ignored.
 void inflateInto(std::span<const uint8_t> in, std::span<uint8_t> out, size_t at) {
-    if (out.empty()) return;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw DataError("cannot start inflating image pixels", at);
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = Z_OK;
-    while (z.avail_out > 0 && rc == Z_OK)
-        rc = inflate(&z, Z_NO_FLUSH);
-    const bool full = z.avail_out == 0;
-    inflateEnd(&z);
-    if (full) return;
-    if (rc == Z_STREAM_END)
+    switch (host::inflateExactly(in, out)) {
+    case host::InflateResult::Full:
+        return;
+    case host::InflateResult::CannotStart:
+        throw DataError("cannot start inflating image pixels", at);
+    case host::InflateResult::TooShort:
         throw DataError("image pixel data inflates to fewer than width x height x 4 bytes", at);
-    if (rc == Z_BUF_ERROR) throw DataError("image pixel data ends inside its zlib stream", at);
+    case host::InflateResult::Truncated:
+        throw DataError("image pixel data ends inside its zlib stream", at);
+    case host::InflateResult::Invalid:
+        break;
+    }
     throw DataError("image pixel data is not a valid zlib stream", at);
 }
 

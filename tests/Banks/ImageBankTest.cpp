@@ -3,10 +3,10 @@
 // and pictures added at run time.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
 #include "Application/AppFixture.h"
 #include "Banks/CImageBank.h"
+#include "Host/Inflate.h"
 #include "writer/BankWriter.h"
 
 using apptest::loadApp;
@@ -78,11 +78,8 @@ TEST(ImageBank, PixelBytesBeyondThePictureAreIgnored) {
     AppDesc d;
     ImageDesc img = image(0, 1, 1, 0xFFABCDEF);
     const std::vector<uint8_t> bytes = {0xFF, 0xAB, 0xCD, 0xEF, 1, 2, 3, 4, 5};
-    uLongf size = compressBound(bytes.size());
-    std::vector<uint8_t> z(size);
-    ASSERT_EQ(compress(z.data(), &size, bytes.data(), bytes.size()), Z_OK);
-    z.resize(size);
-    img.rawData = z;
+    img.rawData = host::deflateBytes(bytes);
+    ASSERT_FALSE(img.rawData->empty());
     d.images = {img};
     auto app = loadApp(d);
     frameUses(*app->imageBank, {0});
@@ -167,11 +164,7 @@ AppDesc oneRecord(int width, int height, int32_t dataSize, std::vector<uint8_t> 
 }
 
 std::vector<uint8_t> zlibOf(std::vector<uint8_t> bytes) {
-    uLongf size = compressBound(bytes.size());
-    std::vector<uint8_t> z(size);
-    compress(z.data(), &size, bytes.data(), bytes.size());
-    z.resize(size);
-    return z;
+    return host::deflateBytes(bytes);
 }
 
 TEST(ImageBank, DamagedRecordsFailTheLoadAndKeepTheBank) {

@@ -2,8 +2,8 @@
 // pixels in the record's byte order, and the single-chunk helpers.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
+#include "Host/Inflate.h"
 #include "writer/AppWriter.h"
 #include "writer/BankWriter.h"
 
@@ -25,9 +25,9 @@ TEST(AppWriter, ImagePixelsInflateToAlphaRedGreenBlue) {
     img.pixels = {0x80102030, 0xFFFFFFFF, 0x00000000}; // the last pixel is left transparent
     const auto stream = writer::compressPixels(img);
     std::vector<uint8_t> out(16);
-    uLongf size = out.size();
-    ASSERT_EQ(uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
-    EXPECT_EQ(size, 16u);
+    ASSERT_EQ(host::inflateExactly(stream, out), host::InflateResult::Full);
+    std::vector<uint8_t> more(17);
+    EXPECT_EQ(host::inflateExactly(stream, more), host::InflateResult::TooShort);
     EXPECT_EQ(out,
               (std::vector<uint8_t>{0x80, 0x10, 0x20, 0x30, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
