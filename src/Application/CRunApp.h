@@ -2,6 +2,11 @@
 // for the whole run (reader, object definitions, banks, sound player,
 // game-wide initial values). A sub-application has its own over the same
 // data, linked by parentApp.
+//
+// By topic: CRunApp.cpp (life, display, the nearest host), CRunAppLoad.cpp
+// (the data file's chunks), CRunAppStates.cpp (the frame state machine),
+// CRunAppValues.cpp (game-wide values), CRunAppInput.cpp (keys, pointer,
+// focus).
 #pragma once
 
 #include <array>

@@ -1,0 +1,124 @@
+// Input (see CRunApp.h): the key buffer, the host's keys, buttons, pointer,
+// wheel and focus, queued as system events for the running frame.
+#include "Application/CRunApp.h"
+
+#include "Application/CKeyConvert.h"
+#include "Application/CSysEventKeyDown.h"
+#include "Application/CSysEventWheel.h"
+#include "Host/Host.h"
+
+// ---------------------------------------------------------------------------
+// Key buffer
+
+bool CRunApp::getKeyState(int code) const {
+    return code >= 0 && code < MAX_VK && keyBuffer[static_cast<size_t>(code)] != 0;
+}
+
+void CRunApp::flushKeyboard() {
+    keyBuffer.fill(0);
+    keyNew = false;
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void CRunApp::onKeyDown(int code) {
+    if (code < 0 || code >= MAX_VK) return;
+    uint8_t& state = keyBuffer[static_cast<size_t>(code)];
+    // A held key's byte is already set: the host's repeat queues nothing.
+    if (state == 0 && run && run->rhEvtProg != nullptr) {
+        sysEvents.push_back(std::make_unique<CSysEventKeyDown>(code));
+        run->sendKey(code, true);
+        keyNew = true;
+    }
+    state = 1;
+}
+
+void CRunApp::onKeyUp(int code) {
+    if (code < 0 || code >= MAX_VK) return;
+    keyBuffer[static_cast<size_t>(code)] = 0;
+    if (run && run->rhEvtProg != nullptr) run->sendKey(code, false);
+}
+
+void CRunApp::receiveKey(int code, bool down) {
+    if (code < 0 || code >= MAX_VK) return;
+    if (!down) {
+        keyBuffer[static_cast<size_t>(code)] = 0;
+        return;
+    }
+    keyBuffer[static_cast<size_t>(code)] = 1;
+    if (run && run->rhEvtProg != nullptr) sysEvents.push_back(std::make_unique<CSysEventKeyDown>(code));
+    keyNew = true;
+}
+
+void CRunApp::onMouseDown() {
+    bMouseIn = true;
+    keyBuffer[KEY_LBUTTON] = 1;
+    const int64_t t = clockMs();
+    const int64_t since = t - doubleClickTime;
+    if (bClickPending && since >= 0 && since <= DOUBLECLICK_MS) {
+        click(2);
+        bClickPending = false;
+        doubleClickTime = 0;
+    } else {
+        click(1);
+        // Read again: the click's own handling may have taken time.
+        doubleClickTime = clockMs();
+        bClickPending = true;
+    }
+}
+
+void CRunApp::click(int n) {
+    if (!run) return;
+    if (run->rhEvtProg != nullptr) run->rhEvtProg->onMouseButton(0, n);
+    run->setFocus();
+    if (n == 1)
+        run->click();
+    else if (n == 2)
+        run->doubleClick();
+}
+
+void CRunApp::onMouseUp() {
+    keyBuffer[KEY_LBUTTON] = 0;
+}
+
+void CRunApp::onMouseMove(int x, int y) {
+    bMouseIn = true;
+    // Positions far outside the display wrap rather than overflow.
+    mouseX = static_cast<int32_t>(static_cast<uint32_t>(int64_t{x} - xMouseOffset - xOffset));
+    mouseY = static_cast<int32_t>(static_cast<uint32_t>(int64_t{y} - yMouseOffset - yOffset));
+}
+
+void CRunApp::onMouseWheel(int delta) {
+    bMouseIn = true;
+    deltaWheel = delta;
+    sysEvents.push_back(std::make_unique<CSysEventWheel>(delta));
+}
+
+void CRunApp::onMouseLeave() {
+    bMouseIn = false;
+    // No button-up arrives once the pointer is gone.
+    keyBuffer[KEY_LBUTTON] = 0;
+}
+
+void CRunApp::onActivate() {
+    bActivated = true;
+}
+
+void CRunApp::onDeactivate() {
+    bActivated = false;
+}
+
+std::array<int, CRunApp::MAX_PLAYER>* CRunApp::getCtrlType() {
+    CRunApp* app = this;
+    while (app->parentApp != nullptr && (app->parentOptions & ZUBF_SHARE_PLAYERCTRLS) != 0)
+        app = app->parentApp;
+    return &app->pcCtrlType;
+}
+
+std::array<int, CRunApp::MAX_PLAYER * CRunApp::MAX_KEY>* CRunApp::getCtrlKeys() {
+    CRunApp* app = this;
+    while (app->parentApp != nullptr && (app->parentOptions & ZUBF_SHARE_PLAYERCTRLS) != 0)
+        app = app->parentApp;
+    return &app->pcCtrlKeys;
+}
