@@ -5,12 +5,9 @@
 #include "Params/PARAM_INT.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 namespace {
-
-int32_t wrapped(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 } // namespace
 
@@ -25,9 +22,9 @@ bool CND_EVERY2::eva2(CRun* rhPtr) {
         countdown.value2 = -1;
         return false;
     }
-    countdown.value = wrapped(int64_t{countdown.value} - rhPtr->rhTimerDelta);
+    countdown.value = int32::wrap(int64_t{countdown.value} - rhPtr->rhTimerDelta);
     if (countdown.value > 0) return false;
-    countdown.value = wrapped(int64_t{countdown.value} + paramvalue::time(rhPtr, *this, 0));
+    countdown.value = int32::wrap(int64_t{countdown.value} + paramvalue::time(rhPtr, *this, 0));
     return true;
 }
 

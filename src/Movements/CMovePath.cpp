@@ -11,6 +11,7 @@
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
+#include "Services/Int32.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr int64_t MAX_STEP = 0x80000;
 
 int eventCode(int number, int kind) {
     return static_cast<int>((static_cast<uint32_t>(number) << 16) | (static_cast<uint32_t>(kind) & 0xFFFFu));
-}
-
-int wrapAdd(int a, int64_t b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 } // namespace
@@ -83,7 +80,7 @@ void CMovePath::move() {
             run.newHandle_Collisions(hoPtr);
             return;
         }
-        MT_Pause = wrapAdd(MT_Pause, -int64_t{run.rhTimerDelta});
+        MT_Pause = int32::wrap(int64_t{MT_Pause} - int64_t{run.rhTimerDelta});
         if (MT_Pause > 0) {
             rc.rcSpeed = 0;
             run.newHandle_Collisions(hoPtr);
@@ -127,8 +124,8 @@ bool CMovePath::mtMove(int step) {
 
     if (w < MT_Longueur) {
         MT_Calculs = static_cast<int>(p);
-        hoPtr->hoX = wrapAdd(MT_XOrigin, int64_t{w} * MT_Cosinus / 16384);
-        hoPtr->hoY = wrapAdd(MT_YOrigin, int64_t{w} * MT_Sinus / 16384);
+        hoPtr->hoX = int32::wrap(int64_t{MT_XOrigin} + int64_t{w} * MT_Cosinus / 16384);
+        hoPtr->hoY = int32::wrap(int64_t{MT_YOrigin} + int64_t{w} * MT_Sinus / 16384);
         rc.rcChanged = true;
         run.newHandle_Collisions(hoPtr);
         return hoPtr->rom->rmMoveFlag;
@@ -224,8 +221,8 @@ void CMovePath::mtGoAvant(int n) {
     MT_Sinus = s.mdSinus;
     MT_XOrigin = hoPtr->hoX;
     MT_YOrigin = hoPtr->hoY;
-    MT_XDest = wrapAdd(MT_XOrigin, s.mdDx);
-    MT_YDest = wrapAdd(MT_YOrigin, s.mdDy);
+    MT_XDest = int32::wrap(int64_t{MT_XOrigin} + s.mdDx);
+    MT_YDest = int32::wrap(int64_t{MT_YOrigin} + s.mdDy);
     // The file's direction byte may hold more than 0 to 31.
     hoPtr->roc->rcDir = s.mdDir & 31;
     mtBranche();
@@ -243,8 +240,8 @@ void CMovePath::mtGoArriere(int n) {
     MT_Sinus = -s.mdSinus;
     MT_XOrigin = hoPtr->hoX;
     MT_YOrigin = hoPtr->hoY;
-    MT_XDest = wrapAdd(MT_XOrigin, -int64_t{s.mdDx});
-    MT_YDest = wrapAdd(MT_YOrigin, -int64_t{s.mdDy});
+    MT_XDest = int32::wrap(int64_t{MT_XOrigin} - int64_t{s.mdDx});
+    MT_YDest = int32::wrap(int64_t{MT_YOrigin} - int64_t{s.mdDy});
     hoPtr->roc->rcDir = (s.mdDir + 16) & 31;
     mtBranche();
 }
@@ -355,9 +352,9 @@ void CMovePath::setMaxSpeed(int speed) {
 void CMovePath::setXPosition(int x) {
     const int64_t d = int64_t{x} - hoPtr->hoX;
     hoPtr->hoX = x;
-    MT_XOrigin = wrapAdd(MT_XOrigin, d);
-    MT_XDest = wrapAdd(MT_XDest, d);
-    MT_XStart = wrapAdd(MT_XStart, d);
+    MT_XOrigin = int32::wrap(int64_t{MT_XOrigin} + d);
+    MT_XDest = int32::wrap(int64_t{MT_XDest} + d);
+    MT_XStart = int32::wrap(int64_t{MT_XStart} + d);
     hoPtr->rom->rmMoveFlag = true;
     hoPtr->roc->rcChanged = true;
     hoPtr->roc->rcCheckCollides = true;
@@ -366,9 +363,9 @@ void CMovePath::setXPosition(int x) {
 void CMovePath::setYPosition(int y) {
     const int64_t d = int64_t{y} - hoPtr->hoY;
     hoPtr->hoY = y;
-    MT_YOrigin = wrapAdd(MT_YOrigin, d);
-    MT_YDest = wrapAdd(MT_YDest, d);
-    MT_YStart = wrapAdd(MT_YStart, d);
+    MT_YOrigin = int32::wrap(int64_t{MT_YOrigin} + d);
+    MT_YDest = int32::wrap(int64_t{MT_YDest} + d);
+    MT_YStart = int32::wrap(int64_t{MT_YStart} + d);
     hoPtr->rom->rmMoveFlag = true;
     hoPtr->roc->rcChanged = true;
     hoPtr->roc->rcCheckCollides = true;

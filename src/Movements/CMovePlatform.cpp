@@ -18,15 +18,12 @@
 #include "RunLoop/CRun.h"
 #include "Services/CPoint.h"
 #include "Services/CRect.h"
+#include "Services/Int32.h"
 
 namespace {
 
 // Fastest fall: speed 250.
 constexpr int MAX_FALL = 64000;
-
-int add32(int a, int64_t b) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
 
 // The horizontal rule, which climbing follows with up for less and down
 // for more: the key toward less speed accelerates that way, the other way
@@ -133,8 +130,8 @@ void CMovePlatform::move() {
     if (MP_JumpStopped == 0) MP_XSpeed = clampInt(keySpeed(MP_XSpeed, left, right, acc, dec, max));
 
     int64_t y = MP_YSpeed;
-    const int footX = add32(o.hoX, MP_XMB);
-    const int footY = add32(o.hoY, MP_YMB);
+    const int footX = int32::saturate(int64_t{o.hoX} + MP_XMB);
+    const int footY = int32::saturate(int64_t{o.hoY} + MP_YMB);
     bool climbing = false;
     switch (MP_Type) {
     case MPTYPE_JUMP:
@@ -143,7 +140,8 @@ void CMovePlatform::move() {
         if (y > MAX_FALL) y = MAX_FALL;
         break;
     case MPTYPE_WALK:
-        if ((up && ladderAt(footX, add32(footY, -4))) || (!up && down && ladderAt(footX, add32(footY, 4)))) {
+        if ((up && ladderAt(footX, int32::saturate(int64_t{footY} - 4))) ||
+            (!up && down && ladderAt(footX, int32::saturate(int64_t{footY} + 4)))) {
             MP_Type = MPTYPE_CLIMB;
             // The climbing rule runs at once, as just entered.
             climbing = true;
@@ -151,7 +149,7 @@ void CMovePlatform::move() {
         break;
     case MPTYPE_CLIMB:
         MP_JumpStopped = 0;
-        climbing = ladderAt(footX, footY) || ladderAt(footX, add32(footY, -4));
+        climbing = ladderAt(footX, footY) || ladderAt(footX, int32::saturate(int64_t{footY} - 4));
         break;
     default:
         break;
@@ -215,8 +213,8 @@ void CMovePlatform::move() {
         }
     }
 
-    const int fx = add32(o.hoX, MP_XMB);
-    const int fy = add32(o.hoY, MP_YMB);
+    const int fx = int32::saturate(int64_t{o.hoX} + MP_XMB);
+    const int fy = int32::saturate(int64_t{o.hoY} + MP_YMB);
     switch (MP_Type) {
     case MPTYPE_JUMP:
         if (MP_YSpeed >= 0) MP_Type = MPTYPE_FALL;
@@ -240,9 +238,10 @@ void CMovePlatform::move() {
             MP_Type = MPTYPE_CROUCH;
         }
         if (onLadder) break;
-        if (!tst_SpritePosition(o.hoX, add32(o.hoY, 10), MP_HTFOOT, CRun::CM_TEST_PLATFORM, true)) {
+        if (!tst_SpritePosition(o.hoX, int32::saturate(int64_t{o.hoY} + 10), MP_HTFOOT,
+                                CRun::CM_TEST_PLATFORM, true)) {
             // Ground within reach below: follow it down.
-            approach(o.hoX, add32(o.hoY, int64_t{MP_HTFOOT} - 1), MP_HTFOOT, true);
+            approach(o.hoX, int32::saturate(int64_t{o.hoY} + int64_t{MP_HTFOOT} - 1), MP_HTFOOT, true);
             MP_NoJump = false;
         } else {
             MP_Type = MPTYPE_FALL;
@@ -254,8 +253,8 @@ void CMovePlatform::move() {
             if (MP_YSpeed < 0) {
                 // Back down onto the top of the ladder.
                 for (int i = 0; i < 32; ++i) {
-                    if (ladderAt(fx, add32(fy, i))) {
-                        o.hoY = add32(o.hoY, i);
+                    if (ladderAt(fx, int32::saturate(int64_t{fy} + i))) {
+                        o.hoY = int32::saturate(int64_t{o.hoY} + i);
                         break;
                     }
                 }
@@ -301,7 +300,7 @@ void CMovePlatform::carry() {
     // One object exactly one pixel lower, and none where the walker stands;
     // the second search only when the first finds one.
     const auto below = run.objectAllCol_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, o.hoX,
-                                            add32(o.hoY, 1), partners);
+                                            int32::saturate(int64_t{o.hoY} + 1), partners);
     if (!below || below->size() != 1 ||
         run.objectAllCol_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, o.hoX, o.hoY, partners)) {
         MP_ObjectUnder.clear();
@@ -309,8 +308,8 @@ void CMovePlatform::carry() {
     }
     CObject* under = below->front();
     if (MP_ObjectUnder.refersTo(under)) {
-        o.hoX = add32(o.hoX, int64_t{under->hoX} - MP_XObjectUnder);
-        o.hoY = add32(o.hoY, int64_t{under->hoY} - MP_YObjectUnder);
+        o.hoX = int32::saturate(int64_t{o.hoX} + int64_t{under->hoX} - MP_XObjectUnder);
+        o.hoY = int32::saturate(int64_t{o.hoY} + int64_t{under->hoY} - MP_YObjectUnder);
         MP_XObjectUnder = under->hoX;
         MP_YObjectUnder = under->hoY;
         run.newHandle_Collisions(&o);
@@ -331,12 +330,14 @@ bool CMovePlatform::approach(int tx, int ty, int foot, bool placeAlways) {
     CObject& o = *hoPtr;
     const CRun& run = *o.hoAdRunHeader;
     CPoint pt;
-    const bool found = mpApproachSprite(add32(o.hoX, -int64_t{run.rhWindowX}), add32(o.hoY, -int64_t{run.rhWindowY}),
-                                        add32(tx, -int64_t{run.rhWindowX}), add32(ty, -int64_t{run.rhWindowY}), foot,
+    const bool found = mpApproachSprite(int32::saturate(int64_t{o.hoX} - int64_t{run.rhWindowX}),
+                                        int32::saturate(int64_t{o.hoY} - int64_t{run.rhWindowY}),
+                                        int32::saturate(int64_t{tx} - int64_t{run.rhWindowX}),
+                                        int32::saturate(int64_t{ty} - int64_t{run.rhWindowY}), foot,
                                         CRun::CM_TEST_PLATFORM, pt);
     if (found || placeAlways) {
-        o.hoX = add32(pt.x, run.rhWindowX);
-        o.hoY = add32(pt.y, run.rhWindowY);
+        o.hoX = int32::saturate(int64_t{pt.x} + run.rhWindowX);
+        o.hoY = int32::saturate(int64_t{pt.y} + run.rhWindowY);
     }
     return found;
 }
@@ -364,16 +365,17 @@ void CMovePlatform::stop() {
     const int event = run.rhEvtProg != nullptr ? run.rhEvtProg->rhCurCode >> 16 : 0;
     switch (event) {
     case -12: {
-        const int left = add32(o.hoX, -int64_t{o.hoImgXSpot});
-        const int top = add32(o.hoY, -int64_t{o.hoImgYSpot});
-        const int sides = run.quadran_Out(left, top, add32(left, o.hoImgWidth), add32(top, o.hoImgHeight));
+        const int left = int32::saturate(int64_t{o.hoX} - int64_t{o.hoImgXSpot});
+        const int top = int32::saturate(int64_t{o.hoY} - int64_t{o.hoImgYSpot});
+        const int sides = run.quadran_Out(left, top, int32::saturate(int64_t{left} + o.hoImgWidth),
+                                          int32::saturate(int64_t{top} + o.hoImgHeight));
         if ((sides & CRun::BORDER_LEFT) != 0) {
             o.hoX = o.hoImgXSpot;
             MP_XSpeed = 0;
             MP_NoJump = true;
         }
         if ((sides & CRun::BORDER_RIGHT) != 0) {
-            o.hoX = add32(run.rhLevelSx, int64_t{o.hoImgXSpot} - o.hoImgWidth);
+            o.hoX = int32::saturate(int64_t{run.rhLevelSx} + int64_t{o.hoImgXSpot} - o.hoImgWidth);
             MP_XSpeed = 0;
             MP_NoJump = true;
         }
@@ -383,7 +385,7 @@ void CMovePlatform::stop() {
             MP_NoJump = false;
         }
         if ((sides & CRun::BORDER_BOTTOM) != 0) {
-            o.hoY = add32(run.rhLevelSy, int64_t{o.hoImgYSpot} - o.hoImgHeight);
+            o.hoY = int32::saturate(int64_t{run.rhLevelSy} + int64_t{o.hoImgYSpot} - o.hoImgHeight);
             MP_YSpeed = 0;
             MP_NoJump = false;
         }
@@ -400,7 +402,8 @@ void CMovePlatform::stop() {
             approach(rc.rcOldX, rc.rcOldY, MP_HTFOOT, true);
             MP_Type = MPTYPE_WALK;
             rc.rcChanged = true;
-            if (tst_SpritePosition(o.hoX, add32(o.hoY, 1), 0, CRun::CM_TEST_PLATFORM, true)) {
+            if (tst_SpritePosition(o.hoX, int32::saturate(int64_t{o.hoY} + 1), 0, CRun::CM_TEST_PLATFORM,
+                                   true)) {
                 rc.rcSpeed = 0;
                 MP_XSpeed = 0;
             } else {
@@ -411,7 +414,7 @@ void CMovePlatform::stop() {
             break;
         case MPTYPE_WALK:
             // A step no higher than the feet is climbed at speed.
-            if (approach(o.hoX, add32(o.hoY, -int64_t{MP_HTFOOT}), 0, false)) {
+            if (approach(o.hoX, int32::saturate(int64_t{o.hoY} - int64_t{MP_HTFOOT}), 0, false)) {
                 rc.rcChanged = true;
             } else if (approach(rc.rcOldX, rc.rcOldY, 0, false)) {
                 rc.rcChanged = true;
@@ -421,7 +424,7 @@ void CMovePlatform::stop() {
             }
             break;
         case MPTYPE_JUMP:
-            if (approach(o.hoX, add32(o.hoY, -int64_t{MP_HTFOOT}), 0, false)) {
+            if (approach(o.hoX, int32::saturate(int64_t{o.hoY} - int64_t{MP_HTFOOT}), 0, false)) {
                 rc.rcChanged = true;
             } else {
                 MP_JumpStopped = 1;
@@ -457,7 +460,7 @@ void CMovePlatform::mpHandle_Background() {
     const CRCom& rc = *o.roc;
     calcMBFoot();
     // A walker on a ladder passes through every backdrop.
-    if (ladderAt(add32(o.hoX, MP_XMB), add32(o.hoY, MP_YMB))) return;
+    if (ladderAt(int32::saturate(int64_t{o.hoX} + MP_XMB), int32::saturate(int64_t{o.hoY} + MP_YMB))) return;
     bool hit = run.colMask_TestObject_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, o.hoX, o.hoY, 0,
                                           CRun::CM_TEST_OBSTACLE);
     // Platforms hold only the feet, and not while rising.

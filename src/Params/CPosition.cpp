@@ -14,6 +14,7 @@
 #include "RunLoop/CRun.h"
 
 #include "Services/CFile.h"
+#include "Services/Int32.h"
 #include "Services/RecordBounds.h"
 
 void CPosition::loadPosition(CFile& file, size_t end) {
@@ -31,10 +32,6 @@ void CPosition::loadPosition(CFile& file, size_t end) {
 }
 
 namespace {
-
-int32_t wrapped(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 } // namespace
 
@@ -77,8 +74,8 @@ bool CPosition::read_Position(CRun* rhPtr, int flags, CPositionInfo& info) {
             x += posX;
             y += posY;
         }
-        info.x = wrapped(x);
-        info.y = wrapped(y);
+        info.x = int32::wrap(x);
+        info.y = int32::wrap(y);
         if ((flags & 1) != 0) {
             if ((posFlags & CPF_DEFAULTDIR) != 0)
                 info.dir = -1;
