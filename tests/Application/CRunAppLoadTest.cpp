@@ -91,7 +91,7 @@ TEST(CRunAppLoad, MissingChunksLeaveDefaults) {
 TEST(CRunAppLoad, OptionsAndTexts) {
     AppDesc d;
     d.options = writer::OptionsDesc{7, -2, 128, 300, 90};
-    d.name = u"Space Quest";
+    d.name.emplace(u"Space Quest");
     d.copyright = u"(c) nobody";
     d.aboutText = u"About \u00e9t\u00e9";
     d.docName = u"game.src";
