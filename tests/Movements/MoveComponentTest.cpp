@@ -10,7 +10,6 @@
 
 #include "../Objects/ObjectFixture.h"
 #include "Animations/CAnim.h"
-#include "Events/DebugTrace.h"
 #include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDef.h"
 #include "Movements/CMoveDisappear.h"
@@ -112,10 +111,9 @@ TEST(MoveComponent, CreatedObjectsGetTheirMovementAndDirection) {
 
 TEST(MoveComponent, AMissingPlugInFallsBackToStatic) {
     std::vector<std::string> lines;
-    debugtrace::ScopedSink sink([&](std::string_view l) { lines.emplace_back(l); });
     auto plugIn = movement(CMoveDef::MVTYPE_EXT, 1 << 4);
     plugIn.moduleName = u"Box2D-Body.mvx";
-    Played p(oneOf(moving({plugIn})));
+    Played p(oneOf(moving({plugIn})), &lines);
     CObject* o = p.object(0);
     ASSERT_TRUE(o->rom);
     EXPECT_EQ(o->roc->rcMovementType, CMoveDef::MVTYPE_STATIC);

@@ -71,7 +71,8 @@ ObjectCommonDesc everything() {
     c.qualifiers = {3, 12};
     c.identifier = 0x49525053;
     c.backColour = 0x123456;
-    c.movements = {{0, 1, 1, 0, 0x00100008, {}, {}, {}}, {9, 2, 0, 1, 0, std::vector<uint8_t>(12, 0), {}, {}}};
+    c.movements = {{0, 1, 1, 0, 0x00100008, {}, {}, {}, {}, 0},
+                   {9, 2, 0, 1, 0, std::vector<uint8_t>(12, 0), {}, {}, {}, 0}};
     c.values = std::vector<int32_t>{5, -6, 70000};
     c.strings = std::vector<std::u16string>{u"one", u"", u"drei ü"};
     c.animations = {{1, {{8, 20, 60, 0, 0, {0, 1}}}}};
@@ -245,7 +246,7 @@ TEST(ObjectCommon, DamagedRecordsAreDataErrors) {
     ObjectCommonDesc anims;
     anims.animations = {{0, {{0, 0, 0, 0, 0, {0, 0}}}}};
     ObjectCommonDesc moves;
-    moves.movements = {{0, 0, 1, 0, 0, {}, {}, {}}};
+    moves.movements = {{0, 0, 1, 0, 0, {}, {}, {}, {}, 0}};
     ObjectCommonDesc ext;
     ext.extension = writer::ExtensionBlockDesc{1, 2, 3, {}};
     ObjectCommonDesc fades;

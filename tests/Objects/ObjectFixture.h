@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "../Application/StateMachineFixture.h"
@@ -69,7 +71,10 @@ inline writer::AppDesc game() {
 
 // Started and played for one tick: the frame's start objects exist.
 struct Played {
-    explicit Played(const writer::AppDesc& d) : g(d) {
+    // The host's debug lines go to debugLines when given.
+    explicit Played(const writer::AppDesc& d, std::vector<std::string>* debugLines = nullptr) : g(d) {
+        if (debugLines)
+            g.host.setDebugSink([debugLines](std::string_view l) { debugLines->emplace_back(l); });
         g.start();
         g.tick();
     }

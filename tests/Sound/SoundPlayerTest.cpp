@@ -322,10 +322,10 @@ TEST(SoundBankAssets, RecordsWithoutAPlayableAssetAreSkipped) {
 
 TEST(SoundBankAssets, AHandleWithoutARecordMakesNoSound) {
     std::vector<std::string> lines;
-    debugtrace::ScopedSink sink([&](std::string_view line) { lines.emplace_back(line); });
     // Handles 0 and 1 have records; 2 is in range but has none, 70000 and
     // -1 are out of range.
     SoundApp s(2, true, 3000, 3);
+    s.host.setDebugSink([&](std::string_view line) { lines.emplace_back(line); });
     for (int h : {0, 2, 70000, -1}) s.app->soundBank->setToLoad(h);
     s.app->soundBank->load();
     EXPECT_EQ(s.app->soundBank->nSounds, 1);
