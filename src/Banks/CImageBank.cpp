@@ -8,18 +8,9 @@
 #include "Host/Host.h"
 #include "Services/Angles.h"
 #include "Services/CFile.h"
+#include "Services/Int32.h"
 
 namespace {
-
-// Toward zero, kept inside the int range (NaN gives 0), so odd scales or
-// angles from the event program cannot overflow the conversion.
-int truncInt(double v) {
-    if (!(v == v)) return 0;
-    v = std::trunc(v);
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
 
 constexpr int kGrowStep = 10;
 
@@ -123,14 +114,14 @@ std::unique_ptr<CImage> CImageBank::getImageInfoEx(int handle, double angle, dou
     int w = image->width, h = image->height;
     int hx = image->xSpot, hy = image->ySpot, ax = image->xAP, ay = image->yAP;
     if (scaleX != 1) {
-        hx = truncInt(hx * scaleX);
-        ax = truncInt(ax * scaleX);
-        w = truncInt(w * scaleX);
+        hx = int32::truncate(hx * scaleX);
+        ax = int32::truncate(ax * scaleX);
+        w = int32::truncate(w * scaleX);
     }
     if (scaleY != 1) {
-        hy = truncInt(hy * scaleY);
-        ay = truncInt(ay * scaleY);
-        h = truncInt(h * scaleY);
+        hy = int32::truncate(hy * scaleY);
+        ay = int32::truncate(ay * scaleY);
+        h = int32::truncate(h * scaleY);
     }
     if (angle != 0) {
         rcInfo = CRect(0, 0, w, h);
@@ -171,15 +162,15 @@ void CImageBank::doRotateRect(CRect& rc, CPoint* hotSpot, CPoint* actionPoint, d
 
     if (actionPoint) {
         const double x = actionPoint->x - hx, y = actionPoint->y - hy;
-        actionPoint->x = truncInt(turnX(x, y) - minX);
-        actionPoint->y = truncInt(turnY(x, y) - minY);
+        actionPoint->x = int32::truncate(turnX(x, y) - minX);
+        actionPoint->y = int32::truncate(turnY(x, y) - minY);
     }
     if (hotSpot) {
-        hotSpot->x = truncInt(-minX);
-        hotSpot->y = truncInt(-minY);
+        hotSpot->x = int32::truncate(-minX);
+        hotSpot->y = int32::truncate(-minY);
     }
-    rc.right = truncInt(maxX - minX);
-    rc.bottom = truncInt(maxY - minY);
+    rc.right = int32::truncate(maxX - minX);
+    rc.bottom = int32::truncate(maxY - minY);
 }
 
 int CImageBank::freeEntry() {

@@ -16,19 +16,8 @@
 #include "OI/CObjectCommon.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 #include "Sprites/CRSpr.h"
-
-namespace {
-
-// A real truncated toward zero into the int range (out-of-range lengths
-// stay drawable instead of overflowing).
-int truncated(double v) {
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
-}
-
-} // namespace
 
 CCounter::CCounter() = default;
 CCounter::~CCounter() = default;
@@ -194,7 +183,8 @@ void CCounter::buildImage() {
     const double v = rsValue.getInt();
     int f = 0;
     if (rsMaxi > rsMini)
-        f = truncated(std::min((v - rsMini) * n / (static_cast<double>(rsMaxi) - rsMini), double(n - 1)));
+        f = int32::truncate(
+            std::min((v - rsMini) * n / (static_cast<double>(rsMaxi) - rsMini), double(n - 1)));
     rsOldFrame = f;
     host::BitmapNode* item = !bitmaps.empty() ? bitmaps[0].get() : nullptr;
     CImage* img = n > 0 ? image(d.frames[static_cast<size_t>(std::max(0, f - 1))]) : nullptr;
@@ -227,7 +217,8 @@ void CCounter::buildBar() {
     const int W = rsBoxCx, H = rsBoxCy;
     const int len = horizontal ? W : H;
     const double v = rsValue.getInt();
-    const int L = rsMaxi > rsMini ? truncated((v - rsMini) * len / (static_cast<double>(rsMaxi) - rsMini)) : 0;
+    const int L =
+        rsMaxi > rsMini ? int32::truncate((v - rsMini) * len / (static_cast<double>(rsMaxi) - rsMini)) : 0;
     rsOldFrame = L;
     hoImgXSpot = hoImgYSpot = 0;
     hoImgWidth = W;
@@ -257,7 +248,7 @@ void CCounter::buildBar() {
         const int c1 = rsColor1;
         auto channel = [&](int shift) {
             const int a = (c1 >> shift) & 255, b = (rsColor2 >> shift) & 255;
-            return (truncated(a + (b - a) * part) & 255) << shift;
+            return (int32::truncate(a + (b - a) * part) & 255) << shift;
         };
         int first = c1 & 0xFFFFFF;
         int second = channel(16) | channel(8) | channel(0);

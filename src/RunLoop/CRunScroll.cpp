@@ -14,13 +14,6 @@
 
 namespace {
 
-int truncate(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int>(v);
-}
-
 // A wrapping layer's offset brought back into one period.
 double wrapOffset(double v, int period) {
     if (period <= 0) return v;
@@ -32,13 +25,13 @@ double wrapOffset(double v, int period) {
 } // namespace
 
 void CRun::setDisplay(int x, int y, int nLayer, int flags) {
-    int nx = truncate(x - rh3WindowSx / 2.0);
-    int ny = truncate(y - rh3WindowSy / 2.0);
+    int nx = int32::truncate(x - rh3WindowSx / 2.0);
+    int ny = int32::truncate(y - rh3WindowSy / 2.0);
     if (CLayer* layer = nLayer != -1 ? layerAt(nLayer) : nullptr) {
         if (layer->xCoef > 1.0)
-            nx = truncate(rhWindowX + (nx - static_cast<double>(rhWindowX)) / layer->xCoef);
+            nx = int32::truncate(rhWindowX + (nx - static_cast<double>(rhWindowX)) / layer->xCoef);
         if (layer->yCoef > 1.0)
-            ny = truncate(rhWindowY + (ny - static_cast<double>(rhWindowY)) / layer->yCoef);
+            ny = int32::truncate(rhWindowY + (ny - static_cast<double>(rhWindowY)) / layer->yCoef);
     }
     if (nx < 0) nx = 0;
     if (ny < 0) ny = 0;
@@ -104,8 +97,8 @@ namespace {
 int keptPosition(int pos, int oldWin, int newWin, bool coefOption, double coef) {
     int64_t a = oldWin, b = newWin;
     if (coefOption) {
-        a = truncate(coef * oldWin);
-        b = truncate(coef * newWin);
+        a = int32::truncate(coef * oldWin);
+        b = int32::truncate(coef * newWin);
     }
     return int32::saturate(int64_t{pos} + a - b + (int64_t{newWin} - oldWin));
 }

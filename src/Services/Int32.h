@@ -5,6 +5,7 @@
 // their side).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace int32 {
@@ -29,6 +30,15 @@ constexpr int32_t saturatingAdd(int32_t a, int32_t b) {
 }
 constexpr int32_t saturatingSub(int32_t a, int32_t b) {
     return saturate(int64_t{a} - b);
+}
+
+// v toward zero, clamped to the 32-bit range; NaN gives 0. Reals from the
+// event program or the data file cannot overflow the conversion.
+inline int32_t truncate(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
 }
 
 } // namespace int32

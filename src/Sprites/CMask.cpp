@@ -6,6 +6,7 @@
 
 #include "Banks/CImage.h"
 #include "Host/Bitmap.h"
+#include "Services/Angles.h"
 #include "Services/CPoint.h"
 #include "Services/CRect.h"
 #include "Services/Int32.h"
@@ -43,15 +44,6 @@ void CMask::createMask(int flags, const CImage& image) {
 
 namespace {
 
-// Toward zero, kept inside the int range (NaN gives 0).
-int truncInt(double v) {
-    if (!(v == v)) return 0;
-    v = std::trunc(v);
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 int64_t truncInt64(double v) {
     if (!(v == v)) return 0;
     v = std::trunc(v);
@@ -63,17 +55,7 @@ int64_t truncInt64(double v) {
 } // namespace
 
 void CMask::rotateRect(CRect& rc, CPoint* hotSpot, double angle) {
-    double c, s;
-    if (angle == 90) {
-        c = 0, s = 1;
-    } else if (angle == 180) {
-        c = -1, s = 0;
-    } else if (angle == 270) {
-        c = 0, s = -1;
-    } else {
-        const double a = angle * std::numbers::pi / 180;
-        c = std::cos(a), s = std::sin(a);
-    }
+    const auto [c, s] = cosSinDegrees(angle);
     // With y growing downward this turns counter-clockwise on screen; each
     // corner is cut to whole pixels before the box is taken.
     const double hx = hotSpot ? hotSpot->x : 0, hy = hotSpot ? hotSpot->y : 0;
@@ -101,11 +83,11 @@ bool CMask::createRotatedMask(const CMask& source, int angle, double scaleX, dou
     width = height = xSpot = ySpot = lineWidth = 0;
     mask.clear();
     const int w0 = source.width, h0 = source.height;
-    CRect box(0, 0, truncInt(w0 * scaleX), truncInt(h0 * scaleY));
+    CRect box(0, 0, int32::truncate(w0 * scaleX), int32::truncate(h0 * scaleY));
     // A scaled box without a pixel has nothing to turn (and a scale of 0
     // cannot be divided by below).
     if (box.right <= 0 || box.bottom <= 0) return false;
-    CPoint spot{truncInt(source.xSpot * scaleX), truncInt(source.ySpot * scaleY)};
+    CPoint spot{int32::truncate(source.xSpot * scaleX), int32::truncate(source.ySpot * scaleY)};
     rotateRect(box, &spot, angle);
     const int w = box.right, h = box.bottom;
     if (w <= 0 || h <= 0) return false;

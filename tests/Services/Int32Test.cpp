@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "Services/Int32.h"
@@ -62,6 +63,19 @@ TEST(Int32, WrapAndSaturateOf64BitValues) {
         EXPECT_EQ(int32::wrap(c.v), c.wrapped) << c.v;
         EXPECT_EQ(int32::saturate(c.v), c.saturated) << c.v;
     }
+}
+
+TEST(Int32, TruncateGoesTowardZeroAndStopsAtTheEnds) {
+    struct Case {
+        double v;
+        int32_t out;
+    } cases[] = {
+        {2.9, 2},     {-2.9, -2},           {2147483646.9, MAX - 1}, {2147483647.5, MAX},
+        {1e300, MAX}, {-2147483648.7, MIN}, {-1e300, MIN},           {std::nan(""), 0},
+        {-0.5, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(int32::truncate(c.v), c.out) << c.v;
 }
 
 } // namespace
