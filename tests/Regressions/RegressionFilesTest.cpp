@@ -35,7 +35,9 @@ TEST(RegressionFiles, PlayCleanlyOrFailWithOneLine) {
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode;
         EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
-        if (r.exitCode == 1) EXPECT_EQ(r.errLines(), 1) << r.err;
+        if (r.exitCode == 1) {
+            EXPECT_EQ(r.errLines(), 1) << r.err;
+        }
     }
 }
 
