@@ -142,22 +142,23 @@ TEST(StateMachineRender, DisplayOrderOfTheFramesContainers) {
     EXPECT_EQ(main.numChildren(), 1 + 2 * 3 + 1);
 }
 
-// The embedded game: two frames, each with its own backdrops and an event
-// line that would move on after a while.
+// The embedded game: a title, a level and an end frame, each with its own
+// backdrops and event lines.
 TEST(StateMachineRender, DefaultGameShowsItsFrames) {
     std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
     Program p(std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     CRunApp* app = p.main.application();
     ASSERT_NE(app, nullptr);
-    ASSERT_EQ(app->gaNbFrames, 2);
+    ASSERT_EQ(app->gaNbFrames, 3);
     EXPECT_EQ(app->currentFrame, 0);
     EXPECT_GE(app->frame->evtProg->events.size(), 3u);
-    EXPECT_EQ(p.host.renderStage()->getPixel(528, 76), 0xF1FAEEu); // the moon
+    EXPECT_EQ(p.host.renderStage()->getPixel(1096, 92), 0xF1FAEEu); // the moon
     app->run->rhQuit = CRun::LOOPEXIT_NEXTLEVEL;
     p.host.step();
     EXPECT_EQ(app->currentFrame, 1);
     EXPECT_GE(app->frame->evtProg->events.size(), 3u);
-    EXPECT_EQ(p.host.renderStage()->getPixel(0, 0), 0x5BC0BEu); // the top of the sky
+    EXPECT_EQ(p.host.renderStage()->getPixel(0, 0), 0xF4A261u); // the score bar's border
+    EXPECT_EQ(p.host.renderStage()->getPixel(4, 60), 0x66C5C3u); // the sky below it
 }
 
 } // namespace

@@ -97,9 +97,11 @@ TEST(EventPlay, InactiveGroupsStayOut) {
     EXPECT_EQ(g.app->getGlobalValueAt(1).getInt(), 1);
 }
 
-// The embedded game counts its frame starts and moves on after 180 loops
-// in its first frame and 300 in its second; a frame's first loop runs in
-// the tick that ends the frame before.
+// The embedded game counts its frame starts in global value 0. Its title
+// waits for a click on the play button; the level ends when the gems that
+// float away unclicked have taken the three lives, and the end frame's
+// button plays again. A frame's first loop runs in the tick that ends the
+// frame before.
 TEST(EventPlay, TheDefaultGameMovesOnByItsLines) {
     std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -110,17 +112,40 @@ TEST(EventPlay, TheDefaultGameMovesOnByItsLines) {
         for (int i = 0; i < n; ++i)
             host.step();
     };
+    auto click = [&](int x, int y) {
+        host.mouseMove(x, y);
+        host.step();
+        host.mouseDown();
+        host.step();
+        host.mouseUp();
+        host.step();
+    };
     steps(1);
     EXPECT_EQ(app->currentFrame, 0);
-    steps(179);
+    EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 1);
+    steps(600);
+    EXPECT_EQ(app->currentFrame, 0);
+    click(40, 40); // the sky is no button
+    EXPECT_EQ(app->currentFrame, 0);
+    steps(60); // a second click this soon would be a double click
 
+    click(640, 340);
     EXPECT_EQ(app->currentFrame, 1);
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 2);
-    steps(298);
-    EXPECT_EQ(app->currentFrame, 1);
-    steps(1);
-    EXPECT_EQ(app->currentFrame, 0);
+    int loops = 0;
+    while (app->currentFrame == 1 && loops < 3000) {
+        host.step();
+        ++loops;
+    }
+    EXPECT_EQ(app->currentFrame, 2);
+    // The first gems reach the top after ten seconds or more.
+    EXPECT_GT(loops, 600);
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 3);
+    EXPECT_EQ(app->getGlobalValueAt(2).getInt(), 0); // no gem was clicked
+
+    click(640, 420);
+    EXPECT_EQ(app->currentFrame, 1);
+    EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 4);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 TEST(DefaultGameEvents, AClickTakesAGemAndTheWheelGrowsThem) {
     programtest::TempDir dir;
     const std::filesystem::path script = dir.path() / "input.txt";
-    std::ofstream(script) << "5 mouse-move 320 240\n8 mouse-down\n9 mouse-up\n30 wheel 120\n";
+    std::ofstream(script) << "5 mouse-move 640 440\n8 mouse-down\n9 mouse-up\n30 wheel 120\n";
     auto shoot = [&](const std::string& name, bool input) {
         std::vector<std::string> args = {"--headless", "--ticks", "40", "--screenshot", (dir.path() / name).string()};
         if (input) {
@@ -29,10 +29,10 @@ TEST(DefaultGameEvents, AClickTakesAGemAndTheWheelGrowsThem) {
     auto played = shoot("played.png", true);
     ASSERT_NE(quiet, nullptr);
     ASSERT_NE(played, nullptr);
-    // The middle gem (16 x 16 about 320, 240) is gone.
-    EXPECT_NE(quiet->getPixel(320, 240), played->getPixel(320, 240));
+    // The middle gem (16 x 16 about 640, 440) is gone.
+    EXPECT_NE(quiet->getPixel(640, 440), played->getPixel(640, 440));
     // The left gem, twice its size, reaches past its own picture.
-    EXPECT_NE(quiet->getPixel(266, 240), played->getPixel(266, 240));
+    EXPECT_NE(quiet->getPixel(586, 440), played->getPixel(586, 440));
     // Elsewhere the two runs agree.
     EXPECT_EQ(quiet->getPixel(40, 40), played->getPixel(40, 40));
 }
