@@ -101,7 +101,7 @@ size_t firstSound(const host::PcmSound& mix, size_t from = 0) {
 // 62nd loop, 1016 ms), and a click on a gem plays the coin (240 ms) from
 // the start of the tick that the click comes before.
 TEST_F(PlayerAudio, TheEmbeddedGameSoundsOnItsEvents) {
-    const std::string click = "9 mouse-move 280 240\n10 mouse-down\n11 mouse-up\n";
+    const std::string click = "9 mouse-move 640 440\n10 mouse-down\n11 mouse-up\n";
     programtest::writeBytes(dir_ / "click.txt", std::vector<uint8_t>(click.begin(), click.end()));
     auto quiet = run({"--headless", "--ticks", "90", "--audio", path("quiet.wav")});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
