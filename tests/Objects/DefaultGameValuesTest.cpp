@@ -1,6 +1,6 @@
 // The embedded game shows a title text on its title frame that turns gold,
-// and on its level a score, the lives as a row of hearts and a time bar
-// that grows each loop and turns the score gold at its middle.
+// with the player's score and lives as a row of hearts; on its level a
+// clock counter and its bar count the seconds down.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,34 +39,37 @@ TEST(DefaultGameValues, TitleTextThenScoreLivesAndBar) {
     CText* title = g.first<CText>();
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(title->textField);
-    EXPECT_EQ(title->textField->text(), "The qdm default game");
+    EXPECT_EQ(title->textField->text(), "GEM RUSH");
     EXPECT_TRUE(title->textField->format().bold);
-
     EXPECT_EQ(title->textField->format().rgb, 0xFFFFFFu);
-    uint32_t last = 0;
-    while (g.app->currentFrame == 0) {
-        last = g.first<CText>()->textField->format().rgb;
-        g.host.step();
-    }
-    EXPECT_EQ(last, 0xFFD166u);
-    ASSERT_EQ(g.app->currentFrame, 1);
     CScore* score = g.first<CScore>();
     CLives* lives = g.first<CLives>();
-    CCounter* bar = g.first<CCounter>();
     ASSERT_NE(score, nullptr);
     ASSERT_NE(lives, nullptr);
-    ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(score->textField);
     EXPECT_EQ(score->textField->text(), "000000");
-    EXPECT_EQ(lives->hoImgWidth, 3 * 12);
-    ASSERT_TRUE(bar->shape);
-    const int start = bar->cpt_GetValue().getInt();
-    EXPECT_EQ(score->textField->format().rgb, 0xFFFFFFu);
-    for (int i = 0; i < 200; ++i)
+    EXPECT_EQ(lives->hoImgWidth, 3 * 20);
+    for (int i = 0; i < 120; ++i)
         g.host.step();
-    EXPECT_EQ(bar->cpt_GetValue().getInt(), start + 200);
-    EXPECT_EQ(bar->rsOldFrame, bar->cpt_GetValue().getInt() * 200 / 300);
-    EXPECT_EQ(score->textField->format().rgb, 0xFFD166u);
+    EXPECT_EQ(title->textField->format().rgb, 0xFFD166u);
+
+    // The play button starts the level.
+    g.host.mouseMove(640, 340);
+    g.host.step();
+    g.host.mouseDown();
+    g.host.step();
+    g.host.mouseUp();
+    g.host.step();
+    ASSERT_EQ(g.app->currentFrame, 1);
+    CCounter* bar = nullptr;
+    for (CObject* o : g.app->run->rhObjectList)
+        if (auto* c = dynamic_cast<CCounter*>(o); c != nullptr && c->shape) bar = c;
+    ASSERT_NE(bar, nullptr);
+    const int start = bar->cpt_GetValue().getInt();
+    EXPECT_EQ(start, 30);
+    for (int i = 0; i < 130; ++i)
+        g.host.step();
+    EXPECT_EQ(bar->cpt_GetValue().getInt(), start - 2);
 }
 
 } // namespace
