@@ -146,7 +146,9 @@ std::unique_ptr<CImage> CImageBank::getImageInfoEx(int handle, double angle, dou
 }
 
 void CImageBank::doRotateRect(CRect& rc, CPoint* hotSpot, CPoint* actionPoint, double angle) {
-    const auto [c, s] = cosSinDegrees(angle);
+    // Plain names, not a structured binding: lambdas below capture them.
+    const CosSin cs = cosSinDegrees(angle);
+    const double c = cs.c, s = cs.s;
     // With y growing downward this turns counter-clockwise on screen.
     auto turnX = [c, s](double x, double y) { return x * c + y * s; };
     auto turnY = [c, s](double x, double y) { return y * c - x * s; };

@@ -55,7 +55,9 @@ int64_t truncInt64(double v) {
 } // namespace
 
 void CMask::rotateRect(CRect& rc, CPoint* hotSpot, double angle) {
-    const auto [c, s] = cosSinDegrees(angle);
+    // Plain names, not a structured binding: lambdas below capture them.
+    const CosSin cs = cosSinDegrees(angle);
+    const double c = cs.c, s = cs.s;
     // With y growing downward this turns counter-clockwise on screen; each
     // corner is cut to whole pixels before the box is taken.
     const double hx = hotSpot ? hotSpot->x : 0, hy = hotSpot ? hotSpot->y : 0;
