@@ -1,6 +1,7 @@
 #include "Host/TextField.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -78,7 +79,11 @@ PangoLayout* createTextLayout(PangoContext* context, const TextField& field, dou
     *xOffset = 0;
     if (field.wordWrap) {
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_width(layout, static_cast<int>(inner * PANGO_SCALE));
+        // Box sizes come from the data file: a width past pango's int range
+        // wraps at that range rather than overflowing it.
+        const double width = inner * PANGO_SCALE;
+        pango_layout_set_width(layout, std::isfinite(width) ? static_cast<int>(std::clamp(width, 0.0, double(INT_MAX)))
+                                                            : 0);
     } else {
         int w = 0, h = 0;
         pango_layout_get_pixel_size(layout, &w, &h);
