@@ -1,6 +1,6 @@
 # Two entry points: `make play` builds and plays the embedded game,
 # `make test` builds and passes the test suite (plain and sanitized) and
-# fuzzes the loader for a minute. `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J`
+# fuzzes the loader for a minute (a fixed seed, so the run repeats). `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J`
 # fuzzes it for longer.
 .PHONY: play test bench deps build build-asan build-fuzz fuzz clean
 
@@ -31,7 +31,7 @@ play: build
 test: build build-asan build-fuzz
 	ctest --preset default
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 ctest --preset asan
-	./fuzz/run.sh 60 1
+	./fuzz/run.sh 60 1 -seed=1
 
 bench: build
 	./build/default/bench/qdm_bench
