@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -277,10 +276,6 @@ public:
     int scYSpot = 0;
     int scXDest = 0;
     int scYDest = 0;
-
-    // Called at the end of every frame start with the new run header; tests
-    // use it to end a frame in its first loop. Unset in the program.
-    std::function<void(CRun&)> onFrameStarted;
 
     // Input buffers.
     std::array<uint8_t, MAX_VK> keyBuffer{};

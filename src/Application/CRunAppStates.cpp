@@ -101,7 +101,6 @@ void CRunApp::startTheFrame() {
     run->initRunLoop(false);
     frame->rhPtr = run.get();
     appRunningState = SL_FRAMELOOP;
-    if (onFrameStarted) onFrameStarted(*run);
 }
 
 // The root centres the frame's visible area in its window.

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "AppFixture.h"
+#include "Application/CRunApp.h"
 #include "Host/HeadlessHost.h"
+#include "RunLoop/CRun.h"
 
 namespace statetest {
 
@@ -19,8 +22,24 @@ inline writer::AppDesc frames(int n) {
     return d;
 }
 
+// A headless host that can end frames in their first loop: the first clock
+// read of a run header's first loop calls onFrameStarted, which may set an
+// exit code before any event runs.
+class FrameStartHost : public host::HeadlessHost {
+public:
+    std::function<void(CRun&)> onFrameStarted;
+    CRunApp* app = nullptr;
+
+    int64_t timeMs() const override {
+        if (onFrameStarted && app != nullptr && app->run != nullptr &&
+            app->appRunningState == CRunApp::SL_FRAMELOOP && app->run->rhLoopCount == 0)
+            onFrameStarted(*app->run);
+        return HeadlessHost::timeMs();
+    }
+};
+
 struct Game {
-    explicit Game(const writer::AppDesc& d) : app(apptest::loadApp(d, &host)) {}
+    explicit Game(const writer::AppDesc& d) : app(apptest::loadApp(d, &host)) { host.app = app.app.get(); }
 
     void start() { app->startApplication(); }
     void tick(int n = 1) {
@@ -34,7 +53,7 @@ struct Game {
     int state() const { return app->appRunningState; }
 
     // The host lives longer than the application, which unsubscribes from it.
-    host::HeadlessHost host;
+    FrameStartHost host;
     apptest::LoadedApp app;
 };
 

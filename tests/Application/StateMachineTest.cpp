@@ -149,7 +149,7 @@ TEST(StateMachine, RunFrameOptionQuitsAfterTheFirstFrame) {
 TEST(StateMachine, FramesEndingInTheirFirstLoopFollowWithinTheTick) {
     Game g(frames(4));
     std::vector<int> started;
-    g.app->onFrameStarted = [&](CRun& run) {
+    g.host.onFrameStarted = [&](CRun& run) {
         started.push_back(g.app->currentFrame);
         if (g.app->currentFrame < 2) run.rhQuit = CRun::LOOPEXIT_NEXTLEVEL;
     };
@@ -184,7 +184,7 @@ TEST(StateMachine, FrameStartsPerTickAreBounded) {
         SCOPED_TRACE(c.name);
         Game g(frames(c.frameCount));
         int starts = 0;
-        g.app->onFrameStarted = [&](CRun& run) {
+        g.host.onFrameStarted = [&](CRun& run) {
             ++starts;
             // Frame 0 goes on, frame 1 goes back.
             run.rhQuit = c.code != 0 ? c.code : (g.app->currentFrame == 0 ? 1 : 2);
@@ -197,7 +197,7 @@ TEST(StateMachine, FrameStartsPerTickAreBounded) {
         EXPECT_EQ(starts, 2 * CRunApp::MAX_FRAME_STARTS_PER_TICK);
 
         // Once a frame stops ending at once, the game plays on.
-        g.app->onFrameStarted = nullptr;
+        g.host.onFrameStarted = nullptr;
         g.tick();
         EXPECT_EQ(g.state(), CRunApp::SL_FRAMELOOP);
         EXPECT_EQ(g.run().rhLoopCount, 1);
