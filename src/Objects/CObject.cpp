@@ -25,6 +25,10 @@ void CObject::setScale(double scaleX, double scaleY) {
     hoImgYAP = info->yAP;
 }
 
+void CObject::boxChanged() {
+    if (hoGridPlace.in && hoAdRunHeader != nullptr) hoAdRunHeader->rhColGrid.changed(*this);
+}
+
 int CObject::fixedValue() const {
     return static_cast<int32_t>((static_cast<uint32_t>(hoCreationId) << 16) |
                                 (static_cast<uint32_t>(hoNumber) & 0xFFFF));

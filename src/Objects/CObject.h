@@ -12,7 +12,9 @@
 
 #include "Animations/CRAni.h"
 #include "Movements/CRMvt.h"
+#include "Objects/BoxField.h"
 #include "Objects/CRCom.h"
+#include "RunLoop/GridPlace.h"
 #include "Services/CArrayList.h"
 #include "Sprites/CRSpr.h"
 #include "Values/CRVal.h"
@@ -78,35 +80,39 @@ public:
     void setScale(double scaleX, double scaleY);
     // Names the object also after its slot is reused.
     int fixedValue() const;
+    // A field of the collision box changed: the run's grid re-bins the object.
+    void boxChanged();
 
     int hoNumber = 0;
     int hoCreationId = 0;
     int hoOi = 0;
     int hoHFII = -1;
-    int hoType = 0;
     int hoIdentifier = 0;
     int hoOEFlags = 0;
     CObjectCommon* hoCommon = nullptr;
     CObjInfo* hoOiList = nullptr;
     CRun* hoAdRunHeader = nullptr;
     int hoLayer = 0;
-    int hoX = 0;
-    int hoY = 0;
+    BoxField hoX{this};
+    BoxField hoY{this};
     int hoCalculX = 0;
     int hoCalculY = 0;
-    int hoImgWidth = 0;
-    int hoImgHeight = 0;
-    int hoImgXSpot = 0;
-    int hoImgYSpot = 0;
+    BoxField hoImgWidth{this};
+    BoxField hoImgHeight{this};
+    BoxField hoImgXSpot{this};
+    BoxField hoImgYSpot{this};
     int hoImgXAP = 0;
     int hoImgYAP = 0;
-    int hoFlags = 0;
+    // Where the run's collision grid holds the object.
+    GridPlace hoGridPlace;
     bool hoCallRoutine = true;
     int hoLimitFlags = 0;
     int hoEvents = 0;
     // Instance chain of the definition, newest first; bit 31 ends it.
     int hoNumNext = 0;
     int hoNumPrev = 0;
+    // Rises with every insertion into a chain: a chain reads in falling order.
+    uint64_t hoChainOrder = 0;
     int hoNextSelected = -1;
     int hoSelectedInOR = 0;
     int hoMark1 = 0;
@@ -116,9 +122,18 @@ public:
     std::unique_ptr<CArrayList<CObject*>> hoBaseNoRepeat;
     std::unique_ptr<CArrayList<CObject*>> hoPrevNoRepeat;
 
+    // Side by side with the components: the overlap search reads them
+    // together for every object near a box.
+    alignas(64) int hoType = 0;
+    int hoFlags = 0;
     std::unique_ptr<CRCom> roc;
     std::unique_ptr<CRMvt> rom;
     std::unique_ptr<CRAni> roa;
     std::unique_ptr<CRSpr> ros;
     std::unique_ptr<CRVal> rov;
 };
+
+inline void BoxField::changed() {
+    owner_->boxChanged();
+}
+

@@ -16,6 +16,7 @@
 #include "Expressions/CExp.h"
 #include "Expressions/CValue.h"
 #include "RunLoop/CObjInfo.h"
+#include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
 #include "Services/CFontInfo.h"
 
@@ -269,6 +270,12 @@ public:
     // Shots still waiting for their shooter.
     int rhWaitingShots = 0;
     int rhNObjects = 0;
+    // The objects made by f_CreateObject, by the cells their boxes cover.
+    CollisionGrid rhColGrid;
+    // The grid's answer to the last search, kept to reuse its storage.
+    std::vector<CollisionGrid::Near> rhColNear;
+    // Counts insertions into the definitions' chains.
+    uint64_t rhChainCount = 0;
     std::vector<std::unique_ptr<CObjInfo>> rhOiList;
     int rhMaxOI = 0;
     std::vector<int32_t> rhDestroyList;

@@ -2,6 +2,7 @@
 // the movements and conditions: play-area sides, backdrop tests by mask or
 // box, point and rectangle tests on layers, the overlap search, ladders and
 // the objects under the pointer.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,18 +30,10 @@ using codes::EVENT_COLOBJECT;
 using codes::EVENT_ENTERPLAYAREA;
 using codes::EVENT_LEAVEPLAYAREA;
 
-struct Box {
-    int left, top, right, bottom;
-};
+using Box = CollisionGrid::Box;
 
 Box boxAt(const CObject& o, int x, int y) {
-    const int left = int32::saturatingSub(x, o.hoImgXSpot);
-    const int top = int32::saturatingSub(y, o.hoImgYSpot);
-    return {left, top, int32::saturatingAdd(left, o.hoImgWidth), int32::saturatingAdd(top, o.hoImgHeight)};
-}
-
-bool overlaps(const Box& a, const Box& b) {
-    return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
+    return CollisionGrid::boxOf(o, x, y);
 }
 
 bool holds(const Box& b, int x, int y) {
@@ -236,10 +229,10 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
     bool maskFetched = false;
     CMask* testedMask = nullptr;
 
-    auto consider = [&](CObject* c) {
+    // The grid passes the box it holds, the same as the object's own.
+    auto considerAt = [&](CObject* c, const Box& cb) {
         if ((c->hoFlags & CObject::HOF_NOCOLLISION) != 0) return;
-        const Box cb = boxAt(*c, c->hoX, c->hoY);
-        if (!overlaps(tested, cb)) return;
+        if (!CollisionGrid::overlaps(tested, cb)) return;
         bool hit = true;
         if (c->hoType == COI::OBJ_SPR) {
             if (!c->ros) return;
@@ -259,15 +252,43 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         if (!hits) hits = std::make_unique<std::vector<CObject*>>();
         hits->push_back(c);
     };
+    auto consider = [&](CObject* c) { considerAt(c, boxAt(*c, c->hoX, c->hoY)); };
 
-    if (pairs != nullptr) {
+    // The grid answers when it holds every object, in slot order; the hits
+    // take the order of the walks below, which the events see: by slot, or
+    // partner by partner, newest first in each chain.
+    auto partnerInfo = [this](const std::pair<int, int>& pair) -> const CObjInfo* {
+        if (pair.second < 0 || static_cast<size_t>(pair.second) >= rhOiList.size()) return nullptr;
+        return rhOiList[static_cast<size_t>(pair.second)].get();
+    };
+    std::vector<CollisionGrid::Near>& near = rhColNear;
+    if (rhColGrid.size() == rhNObjects && rhColGrid.near(tested, near)) {
+        auto partnerOf = [&](const CObject* c) {
+            for (const auto& pair : *pairs)
+                if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList) return true;
+            return false;
+        };
+        for (const auto& [c, box] : near)
+            if (pairs == nullptr || partnerOf(c)) considerAt(c, box);
+        if (hits && pairs != nullptr) {
+            std::vector<CObject*> found = std::move(*hits);
+            std::sort(found.begin(), found.end(),
+                      [](const CObject* a, const CObject* b) { return a->hoChainOrder > b->hoChainOrder; });
+            hits->clear();
+            for (const auto& pair : *pairs) {
+                const CObjInfo* chain = partnerInfo(pair);
+                if (chain == nullptr) continue;
+                for (CObject* c : found)
+                    if (c->hoOiList == chain) hits->push_back(c);
+            }
+        }
+    } else if (pairs != nullptr) {
         for (const auto& pair : *pairs) {
-            if (pair.second < 0 || static_cast<size_t>(pair.second) >= rhOiList.size() ||
-                !rhOiList[pair.second])
-                continue;
+            const CObjInfo* chain = partnerInfo(pair);
+            if (chain == nullptr) continue;
             // Guards against a damaged chain looping.
             size_t steps = 0;
-            for (int n = rhOiList[pair.second]->oilObject; n >= 0 && steps < rhObjectList.size(); ++steps) {
+            for (int n = chain->oilObject; n >= 0 && steps < rhObjectList.size(); ++steps) {
                 if (static_cast<size_t>(n) >= rhObjectList.size() || rhObjectList[n] == nullptr) break;
                 CObject* c = rhObjectList[n];
                 n = c->hoNumNext;

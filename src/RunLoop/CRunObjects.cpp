@@ -54,6 +54,7 @@ CObjectCommon* commonOf(const COI* oi) {
 } // namespace
 
 void CRun::createFrameObjects() {
+    rhColGrid.reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()));
     const COIList& oiList = *rhApp->OIList;
     if (rhFrame->LOList) {
         for (const auto& lo : rhFrame->LOList->list) {
@@ -168,6 +169,7 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     }
     object->init(common, &cob);
     if ((oe & CObjectCommon::OEFLAG_SPRITES) != 0) object->ros->init2(false);
+    rhColGrid.add(*object);
     return slot;
 }
 
@@ -187,6 +189,7 @@ void CRun::oi_Insert(CObject* object) {
             object->hoNumNext = oil.oilObject;
             oil.oilObject = object->hoNumber;
         }
+        object->hoChainOrder = ++rhChainCount;
         object->hoEvents = oil.oilEvents;
         object->hoOiList = &oil;
         object->hoLimitFlags = oil.oilLimitFlags;
@@ -230,6 +233,7 @@ void CRun::f_KillObject(int slot, bool fast) {
         owned = std::move(ownedObjects[static_cast<size_t>(slot)]);
     rhFreeSlotHint = std::min(rhFreeSlotHint, slot);
     if (fast && object->hoCreationId == 0) {
+        rhColGrid.remove(*object);
         rhObjectList[static_cast<size_t>(slot)] = nullptr;
         --rhNObjects;
         return;
@@ -241,6 +245,7 @@ void CRun::f_KillObject(int slot, bool fast) {
     if (object->roc) object->roc->kill(fast);
     object->kill(fast);
     oi_Delete(object);
+    rhColGrid.remove(*object);
     object->hoCreationId = 0;
     rhObjectList[static_cast<size_t>(slot)] = nullptr;
     --rhNObjects;
@@ -297,6 +302,7 @@ void CRun::killFrameObjects() {
     for (size_t slot = 0; slot < rhObjectList.size() && rhNObjects > 0; ++slot)
         f_KillObject(static_cast<int>(slot), true);
     ownedObjects.clear();
+    rhColGrid.reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()));
 }
 
 void CRun::init_Disappear(CObject* object) {

@@ -97,11 +97,8 @@ void CRSpr::handle() {
     }
 
     auto inside = [&o](int left, int top, int right, int bottom) {
-        const int x1 = o.hoX - o.hoImgXSpot;
-        const int y1 = o.hoY - o.hoImgYSpot;
-        const int x2 = x1 + o.hoImgWidth;
-        const int y2 = y1 + o.hoImgHeight;
-        return x2 >= left && x1 <= right && y2 >= top && y1 <= bottom;
+        const CollisionGrid::Box b = CollisionGrid::boxOf(o, o.hoX, o.hoY);
+        return b.right >= left && b.left <= right && b.bottom >= top && b.top <= bottom;
     };
 
     if ((rsFlags & RSFLAG_SLEEPING) == 0) {
