@@ -71,12 +71,14 @@ bool CRAni::animate() {
 bool CRAni::animations() {
     CObject& o = *hoPtr;
     CRCom& rc = *o.roc;
+    // The box as the collision tests see it.
+    const CollisionGrid::Box box = CollisionGrid::boxOf(o, o.hoX, o.hoY);
     rc.rcOldX = o.hoX;
-    rc.rcOldX1 = o.hoX - o.hoImgXSpot;
-    rc.rcOldX2 = rc.rcOldX1 + o.hoImgWidth;
+    rc.rcOldX1 = box.left;
+    rc.rcOldX2 = box.right;
     rc.rcOldY = o.hoY;
-    rc.rcOldY1 = o.hoY - o.hoImgYSpot;
-    rc.rcOldY2 = rc.rcOldY1 + o.hoImgHeight;
+    rc.rcOldY1 = box.top;
+    rc.rcOldY2 = box.bottom;
     rc.rcOldImage = rc.rcImage;
     rc.rcOldAngle = rc.rcAngle;
     return animIn(1);
