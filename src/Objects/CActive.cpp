@@ -51,8 +51,9 @@ void CActive::modifSprite(int x, int y, int imageHandle, double scaleX, double s
     const double layerX = pLayer != nullptr ? pLayer->x : 0;
     const double layerY = pLayer != nullptr ? pLayer->y : 0;
     if (angle == 0) {
-        displayObject->x = x - hoImgXSpot + layerX;
-        displayObject->y = y - hoImgYSpot + layerY;
+        // In doubles: a position near the end of the int range stays exact.
+        displayObject->x = static_cast<double>(x) - hoImgXSpot + layerX;
+        displayObject->y = static_cast<double>(y) - hoImgYSpot + layerY;
     } else {
         // Turned about the hot spot, which stays at (x, y).
         double hx = 0, hy = 0;
