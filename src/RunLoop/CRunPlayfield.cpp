@@ -31,15 +31,17 @@ std::vector<WrapCopy> wrapCopies(int options, int W, int H, int x, int y, int w,
     const bool horz = (options & CLayer::FLOPT_WRAP_HORZ) != 0;
     const bool vert = (options & CLayer::FLOPT_WRAP_VERT) != 0;
     const bool pastRight = int64_t{x} + w > W, pastBottom = int64_t{y} + h > H;
+    // Offsets wrap like the positions they are added to.
+    const int minusW = int32::wrappingSub(0, W), minusH = int32::wrappingSub(0, H);
     std::vector<WrapCopy> copies;
     if (horz) {
         copies.push_back({W, 0, 1});
-        if (pastRight) copies.push_back({-W, 0, 4});
+        if (pastRight) copies.push_back({minusW, 0, 4});
     }
     if (vert) {
         copies.push_back({0, H, 2});
         if (horz) copies.push_back({W, H, 3});
-        if (pastBottom) copies.push_back({0, -H, 5});
+        if (pastBottom) copies.push_back({0, minusH, 5});
     }
     return copies;
 }
