@@ -101,12 +101,6 @@ size_t firstSound(const host::PcmSound& mix, size_t from = 0) {
 // 62nd loop, 1016 ms), and a click on a gem plays the coin (240 ms) from
 // the start of the tick that the click comes before.
 TEST_F(PlayerAudio, TheEmbeddedGameSoundsOnItsEvents) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Run from the sanitized test program, the click run's mix lacks the
-    // coin although the sanitized player run by hand has it: an open fault,
-    // checked by the plain build until it is found.
-    GTEST_SKIP() << "the sanitized test program does not hear the click";
-#endif
     const std::string click = "9 mouse-move 640 440\n10 mouse-down\n11 mouse-up\n";
     programtest::writeBytes(dir_ / "click.txt", std::vector<uint8_t>(click.begin(), click.end()));
     auto quiet = run({"--headless", "--ticks", "90", "--audio", path("quiet.wav")});
