@@ -236,9 +236,10 @@ void CBackInstance::makeQuickBackdrop(const COCQBackdrop& oc) {
     for (; i < border && i < singles; ++i) {
         // The i-th outline at (i, i), (cx - 2i - 1) x (cy - 2i - 1) between
         // the centres of its corner pixels.
-        const int left = i, top = i, right = cx - i - 1, bottom = cy - i - 1;
-        if (right < left || bottom < top) return;
-        ellipseOutline(g, left, top, right, bottom, rgb(oc.ocBorderColor), a);
+        // In 64 bits: a size at the bottom of the int range draws nothing.
+        const int64_t right = int64_t{cx} - i - 1, bottom = int64_t{cy} - i - 1;
+        if (right < i || bottom < i) return;
+        ellipseOutline(g, i, i, static_cast<int>(right), static_cast<int>(bottom), rgb(oc.ocBorderColor), a);
     }
     // The rings from i to the last one that fits, as one ring through their
     // middle as wide as they are.
