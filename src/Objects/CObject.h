@@ -122,9 +122,10 @@ public:
     std::unique_ptr<CArrayList<CObject*>> hoBaseNoRepeat;
     std::unique_ptr<CArrayList<CObject*>> hoPrevNoRepeat;
 
-    // Side by side with the components: the overlap search reads them
-    // together for every object near a box.
-    alignas(64) int hoType = 0;
+    // Beside the components: the overlap search reads them together for
+    // every object near a box. (Aligning them to a cache line made every
+    // object an aligned allocation, which cost more than it saved.)
+    int hoType = 0;
     int hoFlags = 0;
     std::unique_ptr<CRCom> roc;
     std::unique_ptr<CRMvt> rom;
