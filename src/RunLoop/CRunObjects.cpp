@@ -233,7 +233,6 @@ void CRun::f_KillObject(int slot, bool fast) {
         owned = std::move(ownedObjects[static_cast<size_t>(slot)]);
     rhFreeSlotHint = std::min(rhFreeSlotHint, slot);
     if (fast && object->hoCreationId == 0) {
-        rhColGrid.remove(*object);
         rhObjectList[static_cast<size_t>(slot)] = nullptr;
         --rhNObjects;
         return;
@@ -302,7 +301,6 @@ void CRun::killFrameObjects() {
     for (size_t slot = 0; slot < rhObjectList.size() && rhNObjects > 0; ++slot)
         f_KillObject(static_cast<int>(slot), true);
     ownedObjects.clear();
-    rhColGrid.reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()));
 }
 
 void CRun::init_Disappear(CObject* object) {

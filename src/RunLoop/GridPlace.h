@@ -1,8 +1,6 @@
 // Where the collision grid holds an object; lives in the object.
 #pragma once
 
-#include <cstdint>
-
 struct GridPlace {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
     // The grid holds the object.
@@ -11,7 +9,5 @@ struct GridPlace {
     bool big = false;
     // Its box changed since it was binned.
     bool dirty = false;
-    // The last search that met it.
-    uint32_t seen = 0;
 };
 
