@@ -20,6 +20,7 @@
 #include "Events/CPosStartLoop.h"
 #include "Events/CPushedEvent.h"
 #include "Events/CQualToOiList.h"
+#include "Objects/ObjectRef.h"
 
 class CAct;
 class CCnd;
@@ -208,7 +209,9 @@ public:
     int rhCurOi = 0;
     std::u16string rhCurParamString;
     int rh1stObjectNumber = 0;
-    CObject* rh4_2ndObject = nullptr;
+    // The clicked object of a click-on-object event; lines that run in later
+    // loops may still read it after the object is gone.
+    ObjectRef rh4_2ndObject;
     int rh2CurrentClick = -1;
     // Made by the first push.
     std::unique_ptr<std::vector<CPushedEvent>> rh2PushedEvents;

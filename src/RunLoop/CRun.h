@@ -15,6 +15,7 @@
 #include "Events/CPosOnLoop.h"
 #include "Expressions/CExp.h"
 #include "Expressions/CValue.h"
+#include "Objects/ObjectRef.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
@@ -283,7 +284,8 @@ public:
     int rh2CreationCount = 0;
     int rh4ObjectCurCreate = 0;
     int rh4ObjectAddCreate = 0;
-    CObject* questionObjectOn = nullptr;
+    // The question waiting for its answer; none otherwise.
+    ObjectRef questionObjectOn;
     // Null until an extension asks for its end-of-loop call.
     std::unique_ptr<std::vector<CRunExtension*>> eoglList;
 

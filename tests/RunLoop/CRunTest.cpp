@@ -294,8 +294,8 @@ TEST(CRun, ObjectWalkInSlotOrder) {
         place(1);
         r.rh4ObjectAddCreate += 2;
     };
-    first->hoBaseNoRepeat = std::make_unique<CArrayList<CObject*>>();
-    CArrayList<CObject*>* collided = first->hoBaseNoRepeat.get();
+    first->hoBaseNoRepeat = std::make_unique<CArrayList<ObjectRef>>();
+    CArrayList<ObjectRef>* collided = first->hoBaseNoRepeat.get();
 
     g.tick();
     // Slot 1, below the creator, waits for the next walk.
