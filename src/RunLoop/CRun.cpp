@@ -8,7 +8,7 @@
 #include "Application/CSysEvent.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
-#include "Extensions/CRunExtension.h"
+#include "Extensions/CExtension.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
@@ -444,18 +444,22 @@ int CRun::getDir(CObject* object) const {
 // ---------------------------------------------------------------------------
 // End-of-loop callbacks and redisplay
 
-void CRun::eoglList_addObject(CRunExtension* ext) {
-    if (!eoglList) eoglList = std::make_unique<std::vector<CRunExtension*>>();
-    if (std::find(eoglList->begin(), eoglList->end(), ext) == eoglList->end()) eoglList->push_back(ext);
+void CRun::eoglList_addObject(CExtension* object) {
+    if (object == nullptr) return;
+    if (!eoglList) eoglList = std::make_unique<std::vector<ObjectRef>>();
+    const ObjectRef ref = ObjectRef::of(object);
+    if (std::find(eoglList->begin(), eoglList->end(), ref) == eoglList->end()) eoglList->push_back(ref);
 }
 
 void CRun::eoglList_call() {
     if (!eoglList) return;
     // A callback may ask again for the next loop.
-    std::vector<CRunExtension*> calls;
+    std::vector<ObjectRef> calls;
     calls.swap(*eoglList);
-    for (CRunExtension* ext : calls)
-        ext->onEndOfGameLoop();
+    for (const ObjectRef& ref : calls) {
+        auto* object = dynamic_cast<CExtension*>(ref.get(*this));
+        if (object != nullptr && object->ext) object->ext->onEndOfGameLoop();
+    }
 }
 
 void CRun::modif_ChangedObjects() {

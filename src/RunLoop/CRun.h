@@ -28,7 +28,7 @@ class CParamExpression;
 class CRect;
 class CRunApp;
 class CExtStorage;
-class CRunExtension;
+class CExtension;
 class CRunFrame;
 
 class CRun {
@@ -101,7 +101,7 @@ public:
     int get_Direction(int dirMask);
     int getDir(CObject* object) const;
 
-    void eoglList_addObject(CRunExtension* ext);
+    void eoglList_addObject(CExtension* object);
     void eoglList_call();
     void modif_ChangedObjects();
     void f_StopSamples();
@@ -286,8 +286,10 @@ public:
     int rh4ObjectAddCreate = 0;
     // The question waiting for its answer; none otherwise.
     ObjectRef questionObjectOn;
-    // Null until an extension asks for its end-of-loop call.
-    std::unique_ptr<std::vector<CRunExtension*>> eoglList;
+    // Null until an extension asks for its end-of-loop call. By slot and
+    // creation id: one that asks again from its callback may be killed
+    // before the next loop's calls.
+    std::unique_ptr<std::vector<ObjectRef>> eoglList;
 
     // Window, level and zones, in level pixels.
     int rhWindowX = 0;
