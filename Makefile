@@ -38,6 +38,7 @@ bench: build
 	./build/default/bench/qdm_swarm_bench
 	./build/default/bench/qdm_picture_bench
 	./build/default/bench/qdm_kinds_bench
+	./build/default/bench/qdm_recording_bench
 
 clean:
 	rm -rf build
