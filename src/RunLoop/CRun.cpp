@@ -7,6 +7,7 @@
 #include "Application/CRunFrame.h"
 #include "Application/CSysEvent.h"
 #include "Events/CEventProgram.h"
+#include "Events/CForEach.h"
 #include "Events/EventCodes.h"
 #include "Extensions/CRunExtension.h"
 #include "Frame/CLO.h"
@@ -194,6 +195,10 @@ void CRun::f_InitLoop() {
     bodiesCreated = false;
     rh4PhysicsSearched = false;
     rh4TimerEvents.reset();
+    // The creation ids start again with the frame, so no list may carry over.
+    rh4ForEachs.reset();
+    rh4CurrentForEach = nullptr;
+    rh4CurrentForEach2 = nullptr;
 }
 
 int CRun::killRunLoop(int quit, bool bLeaveSamples) {

@@ -27,6 +27,7 @@ class CParamExpression;
 class CRect;
 class CRunApp;
 class CExtStorage;
+class CForEach;
 class CRunExtension;
 class CRunFrame;
 
@@ -392,6 +393,11 @@ public:
     std::u16string rh4CurrentFastLoop;
     // Fast loops named by a constant, made by the event program's assembly.
     std::vector<CPosOnLoop> rh4PosOnLoop;
+    // The chain of for-each lists, emptied at every frame start; the list
+    // being run and its partner.
+    std::unique_ptr<CForEach> rh4ForEachs;
+    CForEach* rh4CurrentForEach = nullptr;
+    CForEach* rh4CurrentForEach2 = nullptr;
 
     std::unique_ptr<TimerEvents> rh4TimerEvents;
 
