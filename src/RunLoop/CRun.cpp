@@ -20,6 +20,7 @@
 #include "OI/COIList.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
+#include "RunLoop/CDemoRecord.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -199,6 +200,12 @@ void CRun::f_InitLoop() {
     rh4ForEachs.reset();
     rh4CurrentForEach = nullptr;
     rh4CurrentForEach2 = nullptr;
+    rh4DemoMode = CDemoRecord::DEMONOTHING;
+    rh4Demo.reset();
+}
+
+CDemoRecord* CRun::playingDemo() const {
+    return rh4DemoMode == CDemoRecord::DEMOPLAY ? rh4Demo.get() : nullptr;
 }
 
 int CRun::killRunLoop(int quit, bool bLeaveSamples) {
@@ -302,6 +309,8 @@ int CRun::f_GameLoop() {
     rh4TimeOut = int32::wrappingAdd(rh4TimeOut, delta);
     rhLoopCount = int32::wrappingAdd(rhLoopCount, 1);
     rh4MvtTimerCoef = static_cast<double>(delta) * rhFrame->m_dwMvtTimerBase / 1000.0;
+
+    if (CDemoRecord* demo = playingDemo()) demo->playStep();
 
     f_PlayerInput();
 

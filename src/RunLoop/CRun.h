@@ -27,6 +27,7 @@ class CParamExpression;
 class CRect;
 class CRunApp;
 class CExtStorage;
+class CDemoRecord;
 class CForEach;
 class CRunExtension;
 class CRunFrame;
@@ -348,6 +349,12 @@ public:
     int rhWheelCount = -1;
 
     int32_t rh3Graine = 0;
+
+    // Recorded input playback (CDemoRecord): off at every frame start.
+    int rh4DemoMode = 0;
+    std::unique_ptr<CDemoRecord> rh4Demo;
+    // The playback while it plays, else null.
+    CDemoRecord* playingDemo() const;
 
     // Expression evaluator.
     std::vector<CValue> rh4Results;
