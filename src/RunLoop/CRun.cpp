@@ -195,6 +195,7 @@ void CRun::f_InitLoop() {
 
     bodiesCreated = false;
     rh4PhysicsSearched = false;
+    rh4PhysicsBase = nullptr;
     rh4TimerEvents.reset();
     // The creation ids start again with the frame, so no list may carry over.
     rh4ForEachs.reset();
@@ -300,6 +301,11 @@ int CRun::doRunLoop() {
 
 int CRun::f_GameLoop() {
     if (rhFrame == nullptr || rh2PauseCompteur != 0) return 0;
+
+    if (rh4PhysicsObject && !bodiesCreated) {
+        CreateBodies();
+        bodiesCreated = true;
+    }
 
     // Clock.
     const int32_t t = int32::wrap(hostClock() - rhTimerOld);

@@ -408,9 +408,29 @@ public:
 
     std::unique_ptr<TimerEvents> rh4TimerEvents;
 
-    // Physics hooks: never started by this program.
+    // Physics hooks (CRunPhysics.cpp): every one is guarded by
+    // rh4PhysicsObject, which nothing in this program sets. Physics
+    // extensions are known by their definition's identifier, physics
+    // movements by their plug-in module's name (ignoring case).
+    // Four characters, the first in the low byte.
+    static constexpr int BASEIDENTIFIER = 0x73426850; // "PhBs"
+    static constexpr int FANIDENTIFIER = 0x6e466850; // "PhFn"
+    static constexpr int TREADMILLIDENTIFIER = 0x6d546850; // "PhTm"
+    static constexpr int PARTICULESIDENTIFIER = 0x74506850; // "PhPt"
+    static constexpr int ROPEANDCHAINIDENTIFIER = 0x63526850; // "PhRc"
+    static constexpr int MAGNETIDENTIFIER = 0x674d6850; // "PhMg"
+    static bool isPhysicsModule(const std::u16string& moduleName);
+    // The frame's physics base, searched for once a frame.
+    class CRunBaseParent* GetBase();
+    // The physics movement of a live object whose current movement is a
+    // physics plug-in; null otherwise.
+    class CRunMBase* GetMBase(CObject* object);
+    // The first game loop's bodies and joints.
+    void CreateBodies();
+
     bool rh4PhysicsObject = false;
     bool rh4PhysicsSearched = false;
+    class CRunBaseParent* rh4PhysicsBase = nullptr;
     bool bodiesCreated = false;
 
     // Compared with the loop stamp by an extension condition.
