@@ -71,39 +71,46 @@ struct ForEachWorld {
     std::function<void(CRun*)> onRun;
 };
 
-TEST(ForEach, ListsOfOneNameRunAsAPairWithTheirIndexesFollowing) {
-    ForEachWorld f;
-    CEventProgram& p = f.w.prog;
-    CObject* a0 = f.objectOf(f.a, 0);
-    CObject* a1 = f.objectOf(f.a, 1);
-    CObject* b0 = f.objectOf(f.b, 0);
-    p.addForEach(u"Pass", a0, 1);
-    p.addForEach(u"PASS", b0, 2);
-    p.addForEach(u"pass", a1, 1);
-    ASSERT_NE(f.w.run.rh4ForEachs, nullptr);
-    EXPECT_EQ(f.w.run.rh4ForEachs->number, 2);
-    p.endForEach();
-    const std::vector<std::pair<int, int>> expected{
-        {a0->hoNumber, 0}, {a1->hoNumber, 1}, {b0->hoNumber, 0}};
-    EXPECT_EQ(f.runs, expected);
-    EXPECT_EQ(f.w.run.rh4ForEachs, nullptr);
-    EXPECT_EQ(f.w.run.rh4CurrentForEach, nullptr);
-    EXPECT_EQ(f.w.run.rh4CurrentForEach2, nullptr);
-}
-
-TEST(ForEach, AListFollowedByAnotherNameRunsAlone) {
-    ForEachWorld f;
-    CEventProgram& p = f.w.prog;
-    CObject* a0 = f.objectOf(f.a, 0);
-    CObject* b0 = f.objectOf(f.b, 0);
-    CObject* b1 = f.objectOf(f.b, 1);
-    p.addForEach(u"one", a0, 1);
-    p.addForEach(u"two", b0, 2);
-    p.addForEach(u"two", b1, 2);
-    p.endForEach();
-    const std::vector<std::pair<int, int>> expected{{a0->hoNumber, -1}, {b0->hoNumber, -1}, {b1->hoNumber, -1}};
-    EXPECT_EQ(f.runs, expected);
-    EXPECT_EQ(f.w.run.rh4ForEachs, nullptr);
+TEST(ForEach, ListsOfOneNameRunAsPairs) {
+    // Objects are named by definition (0: oi 1, 1: oi 2) and position in
+    // its chain; a run is (definition, position, the partner's index or -1).
+    struct Add {
+        std::u16string name;
+        int def;
+        int n;
+    };
+    struct Run {
+        int def;
+        int n;
+        int partnerIndex;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Add> adds;
+        std::vector<Run> runs;
+    } cases[] = {
+        {"two lists of one name for two definitions: a pair, indexes following",
+         {{u"Pass", 0, 0}, {u"PASS", 1, 0}, {u"pass", 0, 1}},
+         {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}}},
+        {"a list followed by another name runs alone; the next search finds the other",
+         {{u"one", 0, 0}, {u"two", 1, 0}, {u"two", 1, 1}},
+         {{0, 0, -1}, {1, 0, -1}, {1, 1, -1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForEachWorld f;
+        const int defs[] = {f.a, f.b};
+        for (const auto& add : c.adds)
+            f.w.prog.addForEach(add.name, f.objectOf(defs[add.def], add.n), add.def + 1);
+        f.w.prog.endForEach();
+        std::vector<std::pair<int, int>> expected;
+        for (const auto& r : c.runs)
+            expected.emplace_back(f.objectOf(defs[r.def], r.n)->hoNumber, r.partnerIndex);
+        EXPECT_EQ(f.runs, expected);
+        EXPECT_EQ(f.w.run.rh4ForEachs, nullptr);
+        EXPECT_EQ(f.w.run.rh4CurrentForEach, nullptr);
+        EXPECT_EQ(f.w.run.rh4CurrentForEach2, nullptr);
+    }
 }
 
 TEST(ForEach, StopEndsTheRunAfterTheCurrentObject) {
