@@ -240,6 +240,9 @@ void CRun::f_KillObject(int slot, bool fast) {
         return;
     }
     killShootPtr(object);
+    if (rh4PhysicsBase != nullptr)
+        if (const auto* ext = dynamic_cast<const CExtension*>(object); ext && ext->ext.get() == rh4PhysicsBase)
+            rh4PhysicsBase = nullptr;
     if (object->rom) object->rom->kill(fast);
     if (object->rov) object->rov->kill(fast);
     if (object->ros) object->ros->kill(fast);
