@@ -144,6 +144,20 @@ TEST(Playback, TheRecordingDrivesTheRunInPlaceOfLiveInput) {
     EXPECT_NE(run.rh2MouseX, 50);
 }
 
+TEST(Playback, AMouseSteeredPlayerTakesTheRecordedButton) {
+    // Loop 2: the left button down (code 1), loop 3: up again.
+    Playing p({0, 0, R::DEMOKEYDOWN, 1, 0, 0, 0, 0, R::DEMOENDFRAME, R::DEMOKEYUP, 1, R::DEMOENDFRAME});
+    CRun& run = p.g.run();
+    run.rhMouseUsed = 1;
+    p.g.tick();
+    EXPECT_EQ(run.rh2MouseKeys, 0x10);
+    EXPECT_EQ(run.rhPlayer[0], 0x10);
+    p.g.host.mouseDown(); // live, not counted
+    p.g.tick();
+    EXPECT_EQ(run.rh2MouseKeys, 0);
+    EXPECT_EQ(run.rhPlayer[0], 0);
+}
+
 TEST(Playback, AFrameStartDropsThePlayback) {
     Playing p({0, 0, R::DEMOJOYSTICK, 1, 0, 0, 0, R::DEMOENDFRAME});
     p.g.run().f_InitLoop();
