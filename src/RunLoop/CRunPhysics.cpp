@@ -17,6 +17,7 @@
 #include "Objects/CRCom.h"
 #include "RunLoop/CRun.h"
 #include "RunLoop/CRunBaseParent.h"
+#include "RunLoop/ForEachObject.h"
 #include "Services/CServices.h"
 
 namespace {
@@ -31,17 +32,6 @@ constexpr std::array<int, 6> physicsIdentifiers{CRun::BASEIDENTIFIER,         CR
 
 bool isExtension(const CObject& object) {
     return object.hoType >= CExtLoader::JTV_BASE;
-}
-
-// Every live object in slot order.
-template <class F> void forEachLive(CRun& run, F f) {
-    int remaining = run.rhNObjects;
-    for (size_t slot = 0; slot < run.rhObjectList.size() && remaining > 0; ++slot) {
-        CObject* object = run.rhObjectList[slot];
-        if (object == nullptr) continue;
-        --remaining;
-        f(*object);
-    }
 }
 
 // The module of the object's current movement when it is a physics
@@ -70,9 +60,9 @@ bool CRun::isPhysicsModule(const std::u16string& moduleName) {
 CRunBaseParent* CRun::GetBase() {
     if (rh4PhysicsSearched) return rh4PhysicsBase;
     rh4PhysicsSearched = true;
-    forEachLive(*this, [&](CObject& object) {
-        if (rh4PhysicsBase != nullptr || !isExtension(object) || object.hoIdentifier != BASEIDENTIFIER) return;
-        if (auto* ext = dynamic_cast<CExtension*>(&object))
+    forEachObject(*this, [&](CObject* object) {
+        if (rh4PhysicsBase != nullptr || !isExtension(*object) || object->hoIdentifier != BASEIDENTIFIER) return;
+        if (auto* ext = dynamic_cast<CExtension*>(object))
             rh4PhysicsBase = dynamic_cast<CRunBaseParent*>(ext->ext.get());
     });
     return rh4PhysicsBase;
@@ -86,23 +76,23 @@ CRunMBase* CRun::GetMBase(CObject* object) {
 void CRun::CreateBodies() {
     CRunBaseParent* base = GetBase();
     if (base == nullptr) return;
-    forEachLive(*this, [](CObject& object) {
-        if (!isExtension(object)) return;
+    forEachObject(*this, [](CObject* object) {
+        if (!isExtension(*object)) return;
         bool physics = false;
         for (int id : physicsIdentifiers)
-            physics = physics || object.hoIdentifier == id;
-        auto* ext = dynamic_cast<CExtension*>(&object);
+            physics = physics || object->hoIdentifier == id;
+        auto* ext = dynamic_cast<CExtension*>(object);
         if (!physics || ext == nullptr) return;
         if (auto* physicsExt = dynamic_cast<CRunBaseParent*>(ext->ext.get())) physicsExt->rStartObject();
     });
-    forEachLive(*this, [base](CObject& object) {
-        if (!object.rom) return;
-        if (CRunMBase* module = physicsModuleOf(object))
+    forEachObject(*this, [base](CObject* object) {
+        if (!object->rom) return;
+        if (CRunMBase* module = physicsModuleOf(*object))
             module->CreateBody();
-        else if (object.hoType == COI::OBJ_SPR)
-            base->rAddNormalObject(&object);
+        else if (object->hoType == COI::OBJ_SPR)
+            base->rAddNormalObject(object);
     });
-    forEachLive(*this, [](CObject& object) {
-        if (CRunMBase* module = physicsModuleOf(object)) module->CreateJoint();
+    forEachObject(*this, [](CObject* object) {
+        if (CRunMBase* module = physicsModuleOf(*object)) module->CreateJoint();
     });
 }
