@@ -2,17 +2,13 @@
 
 #include "Events/CEventProgram.h"
 #include "Movements/CMoveExtension.h"
-#include "Movements/CRMvt.h"
-#include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 
 void EXP_EXTGETMASS::evaluate(CRun* rhPtr) {
     double mass = 0;
     if (rhPtr->rh4PhysicsObject && rhPtr->rhEvtProg != nullptr) {
         CObject* object = rhPtr->rhEvtProg->get_ExpressionObjects(oiList);
-        if (rhPtr->GetMBase(object) != nullptr)
-            if (auto* adapter = dynamic_cast<CMoveExtension*>(object->rom->rmMovement.get()))
-                mass = adapter->callMovement(NEXP_EXTGETMASS, 0);
+        if (rhPtr->GetMBase(object) != nullptr) mass = CMoveExtension::of(object)->callMovement(NEXP_EXTGETMASS, 0);
     }
     rhPtr->getCurrentResult().forceDouble(mass);
 }

@@ -4,6 +4,7 @@
 
 #include "Application/CRunApp.h"
 #include "Movements/CMoveDefExtension.h"
+#include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "Objects/CRCom.h"
 #include "RunLoop/CRun.h"
@@ -11,6 +12,12 @@
 #include "Services/CFile.h"
 
 CMoveExtension::CMoveExtension(std::unique_ptr<CRunMvtExtension> module) : movement(std::move(module)) {}
+
+CMoveExtension* CMoveExtension::of(const CObject* object) {
+    if (object == nullptr || !object->rom || !object->roc || object->roc->rcMovementType != CMoveDef::MVTYPE_EXT)
+        return nullptr;
+    return dynamic_cast<CMoveExtension*>(object->rom->rmMovement.get());
+}
 
 void CMoveExtension::changed(bool checkCollides) {
     if (hoPtr == nullptr || !hoPtr->roc) return;

@@ -11,6 +11,11 @@ class CMoveExtension : public CMove {
 public:
     explicit CMoveExtension(std::unique_ptr<CRunMvtExtension> module);
 
+    // The adapter of an object whose current movement is a plug-in (type
+    // 14); null otherwise. Action calls from outside reach the module
+    // through it.
+    static CMoveExtension* of(const CObject* object);
+
     // Hands the module its parameter bytes, read from their start in the
     // application's string mode.
     void init(CObject* object, CMoveDef* def) override;

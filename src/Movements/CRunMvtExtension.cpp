@@ -11,16 +11,6 @@
 #include "Services/CPoint.h"
 #include "Services/Int32.h"
 
-namespace {
-
-// The adapter that wraps the object's module, or null.
-CMoveExtension* adapterOf(const CObject* object) {
-    if (object == nullptr || !object->rom) return nullptr;
-    return dynamic_cast<CMoveExtension*>(object->rom->rmMovement.get());
-}
-
-} // namespace
-
 int CRunMvtExtension::getDir() {
     return ho != nullptr && ho->roc ? ho->roc->rcDir : 0;
 }
@@ -96,11 +86,11 @@ int CRunMvtExtension::dirAtStart(int mask) {
 }
 
 double CRunMvtExtension::getParam1() {
-    const CMoveExtension* adapter = adapterOf(ho);
+    const CMoveExtension* adapter = CMoveExtension::of(ho);
     return adapter != nullptr ? adapter->callParam1 : 0;
 }
 
 double CRunMvtExtension::getParam2() {
-    const CMoveExtension* adapter = adapterOf(ho);
+    const CMoveExtension* adapter = CMoveExtension::of(ho);
     return adapter != nullptr ? adapter->callParam2 : 0;
 }

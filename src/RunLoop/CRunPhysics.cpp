@@ -37,8 +37,7 @@ bool isExtension(const CObject& object) {
 // The module of the object's current movement when it is a physics
 // plug-in; null otherwise.
 CRunMBase* physicsModuleOf(const CObject& object) {
-    if (!object.rom || !object.roc || object.roc->rcMovementType != CMoveDef::MVTYPE_EXT) return nullptr;
-    const auto* adapter = dynamic_cast<const CMoveExtension*>(object.rom->rmMovement.get());
+    const CMoveExtension* adapter = CMoveExtension::of(&object);
     const CMoveDefList* list = object.hoCommon != nullptr ? object.hoCommon->ocMovements.get() : nullptr;
     if (adapter == nullptr || list == nullptr || object.rom->rmMvtNum < 0 ||
         static_cast<size_t>(object.rom->rmMvtNum) >= list->moveList.size())

@@ -67,7 +67,7 @@ public:
     bool moveAnswer = false;
 };
 
-writer::AppDesc plugInGame(const std::u16string& moduleName, bool withBackdropObject = false) {
+writer::AppDesc plugInGame(const std::u16string& moduleName, bool withOther = false) {
     auto d = game();
     d.frames[0].virtualRect = writer::RectDesc{0, 0, 640, 480};
     d.images = {picture(0, 8, 8, 0, 0, kRed)};
@@ -78,9 +78,9 @@ writer::AppDesc plugInGame(const std::u16string& moduleName, bool withBackdropOb
     m.data = std::vector<uint8_t>(CMoveDefExtension::DATA_HEAD, 0);
     m.data.insert(m.data.end(), {7, 8, 9});
     common.movements = {m};
-    d.objects = {active(0, common)};
+    d.objects = {active(0, common), active(1, showing(0))};
     d.frames[0].levelObjects = {placed(0, 0, 100, 100)};
-    if (withBackdropObject) d.frames[0].levelObjects.push_back(placed(1, 0, 300, 200));
+    if (withOther) d.frames[0].levelObjects.push_back(placed(1, 1, 300, 200));
     return d;
 }
 
@@ -320,6 +320,7 @@ public:
         return false;
     }
     void CreateJoint() override { notes->push_back("joint"); }
+    double actionEntry(int action) override { return action == CExp::NEXP_EXTGETMASS ? 3.25 : 0; }
     std::vector<std::string>* notes = nullptr;
 };
 
@@ -349,6 +350,13 @@ TEST(PhysicsHooks, BroughtToLifeTheFirstLoopMakesBodiesThenJoints) {
     // The module's object gets its body, the plain active object (slot 1)
     // goes to the base, then the joints; once a frame.
     EXPECT_EQ(notes, (std::vector<std::string>{"start", "body", "normal 1", "joint"}));
+
+    // The mass token asks the physics movement.
+    EXP_EXTGETMASS mass;
+    mass.oi = w.o->hoOi;
+    mass.oiList = run.rhEvtProg->get_OiListOffset(w.o->hoOi, w.o->hoType);
+    mass.evaluate(&run);
+    EXPECT_EQ(run.getCurrentResult().getDouble(), 3.25);
 
     run.rhObjectList[10] = nullptr;
     --run.rhNObjects;
