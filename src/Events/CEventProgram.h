@@ -99,6 +99,15 @@ public:
     void onKeyDown(int key);
     void onMouseButton(int button, int clicks);
     void call_Actions(CEventGroup* line);
+    // Fast loops and for-each lists (CEventProgramLoops.cpp). A fast loop's
+    // lines run once each, from the second condition on, up to the first
+    // null entry. A for-each list gathers under a name (ignoring case) and
+    // a definition handle; endForEach runs every waiting list, two
+    // successive lists of one name as a pair whose indexes follow each
+    // other, and drops the lists it ran.
+    void computeEventFastLoopList(const std::vector<CEventGroup*>& lines);
+    void addForEach(const std::u16string& name, CObject* object, int oi);
+    void endForEach();
     void call_Stops(CObject* object);
     void endShuffle();
     // The loop's timer, named-timer and pushed-events steps
@@ -227,6 +236,8 @@ public:
     bool rh3DoStop = false;
     bool rh2ActionEndRoutine = false;
     bool rh4CheckDoneInstart = false;
+    // Set by a line that gathered for-each lists: its actions end with
+    // endForEach.
     bool callEndForEach = false;
 
     // Selection state.

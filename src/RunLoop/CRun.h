@@ -29,6 +29,9 @@ class CRect;
 class CRunApp;
 class CExtStorage;
 class CExtension;
+class CDemoRecord;
+class CForEach;
+class CRunExtension;
 class CRunFrame;
 
 class CRun {
@@ -352,6 +355,12 @@ public:
 
     int32_t rh3Graine = 0;
 
+    // Recorded input playback (CDemoRecord): off at every frame start.
+    int rh4DemoMode = 0;
+    std::unique_ptr<CDemoRecord> rh4Demo;
+    // The playback while it plays, else null.
+    CDemoRecord* playingDemo() const;
+
     // Expression evaluator.
     std::vector<CValue> rh4Results;
     std::vector<CExp*> rh4Operators;
@@ -396,12 +405,37 @@ public:
     std::u16string rh4CurrentFastLoop;
     // Fast loops named by a constant, made by the event program's assembly.
     std::vector<CPosOnLoop> rh4PosOnLoop;
+    // The chain of for-each lists, emptied at every frame start; the list
+    // being run and its partner.
+    std::unique_ptr<CForEach> rh4ForEachs;
+    CForEach* rh4CurrentForEach = nullptr;
+    CForEach* rh4CurrentForEach2 = nullptr;
 
     std::unique_ptr<TimerEvents> rh4TimerEvents;
 
-    // Physics hooks: never started by this program.
+    // Physics hooks (CRunPhysics.cpp): every one is guarded by
+    // rh4PhysicsObject, which nothing in this program sets. Physics
+    // extensions are known by their definition's identifier, physics
+    // movements by their plug-in module's name (ignoring case).
+    // Four characters, the first in the low byte.
+    static constexpr int BASEIDENTIFIER = 0x73426850; // "PhBs"
+    static constexpr int FANIDENTIFIER = 0x6e466850; // "PhFn"
+    static constexpr int TREADMILLIDENTIFIER = 0x6d546850; // "PhTm"
+    static constexpr int PARTICULESIDENTIFIER = 0x74506850; // "PhPt"
+    static constexpr int ROPEANDCHAINIDENTIFIER = 0x63526850; // "PhRc"
+    static constexpr int MAGNETIDENTIFIER = 0x674d6850; // "PhMg"
+    static bool isPhysicsModule(const std::u16string& moduleName);
+    // The frame's physics base, searched for once a frame.
+    class CRunBaseParent* GetBase();
+    // The physics movement of a live object whose current movement is a
+    // physics plug-in; null otherwise.
+    class CRunMBase* GetMBase(CObject* object);
+    // The first game loop's bodies and joints.
+    void CreateBodies();
+
     bool rh4PhysicsObject = false;
     bool rh4PhysicsSearched = false;
+    class CRunBaseParent* rh4PhysicsBase = nullptr;
     bool bodiesCreated = false;
 
     // Compared with the loop stamp by an extension condition.
