@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Extensions/CRunExtension.h"
+
 class CFile;
 class CRunApp;
-class CRunExtension;
 
 // One record of the extension list.
 class CExtLoad {
