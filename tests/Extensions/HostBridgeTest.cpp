@@ -169,7 +169,9 @@ TEST(HostBridge, AnswersSetTheResultsOfTheirKind) {
         // Through the expression bridge into a counter, which keeps to the
         // 32-bit range.
         p.trigger(2);
-        if (c.asReal < 2147483647.0) EXPECT_EQ(p.counter().getDouble(), c.asReal);
+        if (c.asReal < 2147483647.0) {
+            EXPECT_EQ(p.counter().getDouble(), c.asReal);
+        }
     }
 }
 
