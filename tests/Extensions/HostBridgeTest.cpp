@@ -13,7 +13,12 @@
 #include "Extensions/CRunHostBridge.h"
 #include "Objects/CCounter.h"
 #include "RunLoop/CRun.h"
+#include "Events/EventBlockFixture.h"
 #include "TestPage.h"
+#include "Actions/CActExtension.h"
+#include "Conditions/CCndExtension.h"
+#include "Services/CBinaryFile.h"
+#include "writer/EventWriter.h"
 #include "writer/JsonDescription.h"
 
 namespace {
@@ -480,6 +485,65 @@ TEST(HostBridge, ObjectServices) {
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(o.getObjectFromFixed(o.fixedValue()), &o);
     EXPECT_EQ(o.getObjectFromFixed(o.fixedValue() + (1 << 16)), nullptr);
+}
+
+TEST(ExtensionBridges, ParameterAccessors) {
+    Played p("[]");
+    writer::ActionDesc d;
+    d.code = static_cast<int32_t>((80u << 16) | 35u);
+    d.params = {
+        writer::param(22, writer::ExpressionDesc{0, {writer::longToken(0x112233), writer::endToken()}}),
+        writer::param(24, writer::ParamColour{0x445566}),
+        writer::param(22, writer::ExpressionDesc{0, {writer::doubleToken(2.5), writer::endToken()}}),
+        writer::param(22, writer::ExpressionDesc{0, {writer::stringToken(u"s", false), writer::endToken()}}),
+        writer::param(55, writer::ParamExtension{{}, std::nullopt}),
+        writer::param(55, writer::ParamExtension{{1, 2}, std::nullopt}),
+    };
+    auto act = eventtest::readRecord<CAct>(d);
+    auto* ext = dynamic_cast<CActExtension*>(act.get());
+    ASSERT_NE(ext, nullptr);
+    CRun* rh = &p.g.run();
+    // An expression's colour has red and blue exchanged; a colour parameter
+    // is as stored.
+    EXPECT_EQ(ext->getParamColour(rh, 0), 0x332211);
+    EXPECT_EQ(ext->getParamColour(rh, 1), 0x445566);
+    EXPECT_EQ(ext->getParamExpDouble(rh, 2), 2.5);
+    EXPECT_EQ(ext->getParamExpDouble(rh, 3), 0.0);
+    EXPECT_EQ(ext->getParamExpString(rh, 0), u"");
+    EXPECT_EQ(ext->getParamExpression(rh, 0), 0x112233);
+    EXPECT_EQ(ext->getParamExtension(rh, 4), nullptr);
+    auto block = ext->getParamExtension(rh, 5);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->data, (std::vector<uint8_t>{1, 2}));
+    // Parameters that are not there read as nothing, not past the list.
+    EXPECT_EQ(ext->getParamExpression(rh, 9), 0);
+    EXPECT_EQ(ext->getParamExpString(rh, -1), u"");
+    EXPECT_EQ(ext->getParamObject(rh, 9), nullptr);
+}
+
+TEST(ExtensionBridges, AnExtensionIsHandledOnceAndAgainAfterReHandle) {
+    Played p("[]");
+    CExtension& o = p.object();
+    EXPECT_TRUE(o.noHandle);
+    o.reHandle();
+    EXPECT_FALSE(o.noHandle);
+    p.g.tick();
+    EXPECT_TRUE(o.noHandle);
+}
+
+TEST(ExtensionBridges, AKindWithoutAClassMakesNoObject) {
+    auto d = game("[]");
+    d.extensions[0].fileName = u"Unknown.mfx";
+    host::HeadlessHost quiet;
+    std::vector<std::string> lines;
+    quiet.setDebugSink([&](std::string_view l) { lines.emplace_back(l); });
+    apptest::loadApp(d, &quiet);
+    EXPECT_EQ(lines, (std::vector<std::string>{"*** Object not found!"}));
+    statetest::Game g(d);
+    g.start();
+    g.tick();
+    EXPECT_EQ(g.run().rhNObjects, 1);  // the counter alone
+    EXPECT_EQ(g.app->extLoader->getNumberOfConditions(35), 0);
 }
 
 }  // namespace
