@@ -531,6 +531,42 @@ TEST(ExtensionBridges, AnExtensionIsHandledOnceAndAgainAfterReHandle) {
     EXPECT_TRUE(o.noHandle);
 }
 
+TEST(HostBridge, NoEventsWhilePausedButTheCounterTestHoldsAfter) {
+    auto registry = std::make_shared<pagetest::ChannelRegistry>();
+    Played r("[" + when(1, bridgeAction("ACT_OPENRECEIVECONNECTION", R"([{ "channel": "inbox" }])")) + R"(,
+      { "conditions": [{ "name": "CND_STRINGRECEIVED", "kind": 35, "oi": 5 }],
+        "actions": [{ "name": "ACT_ADDVARGINT", "params": [{ "global": 1 }, { "value": 1 }] }] },
+      { "conditions": [{ "name": "CND_COMPAREGINT_GE", "flags": ["EVFLAGS_ALWAYS"],
+                         "params": [{ "global": 5 }, { "value": 0 }] },
+                       { "name": "CND_STRINGRECEIVED", "kind": 35, "oi": 5 }],
+        "actions": [{ "name": "ACT_ADDVARGINT", "params": [{ "global": 2 }, { "value": 1 }] }] } ])",
+             registry);
+    r.trigger(1);
+    auto out = r.page->openChannel({});
+    r.g.run().pause();
+    out->send("inbox", "connectionHandler", "while paused");
+    r.g.tick();
+    EXPECT_EQ(r.expression(Bridge::EXP_GETSTRING).getString(), u"while paused");
+    r.g.run().resume();
+    r.g.tick();
+    EXPECT_EQ(r.global(1), 0);  // the event was dropped
+    EXPECT_EQ(r.global(2), 1);  // the counter had not moved while paused
+}
+
+TEST(ExtensionBridges, AnExtensionWithoutAValueGivesTheIntZero) {
+    Played p("[" + when(1, R"({ "name": "ACT_CSETVALUE", "oi": 6,
+                               "params": [{ "value": [{ "name": "EXP_GETSTRING", "kind": 35, "oi": 5 }] }] })") +
+             "," + when(2, R"({ "name": "ACT_CSETVALUE", "oi": 6, "params": [{ "value": 5 }] })") + "]");
+    p.trigger(2);
+    EXPECT_EQ(p.counter().getInt(), 5);
+    // The base extension answers no value, no condition and no action.
+    p.object().ext = std::make_unique<CRunExtension>();
+    p.trigger(1);
+    EXPECT_EQ(p.counter().getInt(), 0);
+    EXPECT_EQ(p.counter().getType(), CValue::TYPE_INT);
+    EXPECT_FALSE(p.object().condition(0, nullptr));
+}
+
 TEST(ExtensionBridges, AKindWithoutAClassMakesNoObject) {
     auto d = game("[]");
     d.extensions[0].fileName = u"Unknown.mfx";
