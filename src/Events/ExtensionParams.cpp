@@ -48,25 +48,27 @@ CValue expressionAny(CRun* rh, const CEvent& event, int i) {
     return p != nullptr ? rh->get_EventExpressionAny(p) : CValue(0);
 }
 
-int32_t time(CRun* rh, const CEvent& event, int i) {
+namespace {
+// The field of a parameter of that code and class, else an int expression.
+template <class Param, class Field>
+int32_t storedOrExpression(CRun* rh, const CEvent& event, int i, int code, Field Param::*field) {
     CParam* p = at(event, i);
-    if (p != nullptr && p->code == CODE_TIME)
-        if (auto* t = dynamic_cast<PARAM_TIME*>(p)) return t->timer;
+    if (p != nullptr && p->code == code)
+        if (auto* stored = dynamic_cast<Param*>(p)) return stored->*field;
     return expressionInt(rh, event, i);
+}
+}  // namespace
+
+int32_t time(CRun* rh, const CEvent& event, int i) {
+    return storedOrExpression(rh, event, i, CODE_TIME, &PARAM_TIME::timer);
 }
 
 int32_t animation(CRun* rh, const CEvent& event, int i) {
-    CParam* p = at(event, i);
-    if (p != nullptr && p->code == CODE_ANIMATION)
-        if (auto* s = dynamic_cast<PARAM_SHORT*>(p)) return s->value;
-    return expressionInt(rh, event, i);
+    return storedOrExpression(rh, event, i, CODE_ANIMATION, &PARAM_SHORT::value);
 }
 
 int32_t newDirection(CRun* rh, const CEvent& event, int i) {
-    CParam* p = at(event, i);
-    if (p != nullptr && p->code == CODE_NEWDIRECTION)
-        if (auto* v = dynamic_cast<PARAM_INT*>(p)) return v->value;
-    return expressionInt(rh, event, i);
+    return storedOrExpression(rh, event, i, CODE_NEWDIRECTION, &PARAM_INT::value);
 }
 
 int32_t colour(CRun* rh, const CEvent& event, int i) {

@@ -30,6 +30,14 @@ host::NativePage pageIn(const programtest::TempDir& dir, std::string domain = "l
     return host::NativePage(o);
 }
 
+sockaddr_un socketAt(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string p = path.string();
+    std::memcpy(address.sun_path, p.c_str(), p.size() + 1);
+    return address;
+}
+
 // Every file under root, relative to it.
 std::vector<std::string> filesUnder(const fs::path& root) {
     std::vector<std::string> out;
@@ -202,11 +210,8 @@ TEST(NativePage, ChannelFolderIsPrivateAndCutMessagesAreDropped) {
     // garbage, are dropped; the channel goes on.
     for (const std::string& bytes : {std::string("\x09\0\0\0localhost", 13), std::string("\xff\xff\xff\xff", 4)}) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = (dir / "qdm-channels" / "box").string();
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const sockaddr_un address = socketAt(dir / "qdm-channels" / "box");
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         ::close(fd);
     }
@@ -221,11 +226,8 @@ TEST(NativePage, ChannelFolderIsPrivateAndCutMessagesAreDropped) {
     in.reset();
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = (dir / "qdm-channels" / "box").string();
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const sockaddr_un address = socketAt(dir / "qdm-channels" / "box");
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ::close(fd);
     }
     auto again = page.openChannel({});

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,89 +55,88 @@ std::vector<uint8_t> sender(const std::string& text) {
                     { "name": "ACT_GOLEVEL", "params": [{ "frame": 1 }] }] } ])");
 }
 
-TEST(PlayerChannels, Exchange) {
-    programtest::TempDir dir;
-    programtest::writeBytes(dir / "relay.qdm", relay());
-    programtest::writeBytes(dir / "hello.qdm", sender("hello"));
-    programtest::writeBytes(dir / "intruder.qdm", sender("intruder"));
-    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.path().string()};
-
-    // The test listens where the relay passes strings on.
-    host::NativePageOptions options;
-    options.runtimeDir = dir.path().string();
-    host::NativePage page(options);
-    auto out = page.openChannel({});
-    std::vector<std::string> got;
-    ASSERT_TRUE(out->listen("out", "connectionHandler", [&](std::string s) { got.push_back(std::move(s)); }));
-
-    // The relay runs until it has passed one string on, or its ticks run out.
-    programtest::Result relayResult;
-    std::thread relayThread([&] {
-        relayResult = programtest::runProgram(
-            QDM_PLAYER, {"--headless", "--data", (dir / "relay.qdm").string(), "--ticks", "3000000"}, dir.path(), env);
-    });
-    const fs::path inbox = dir / "qdm-channels" / "in";
-    for (int i = 0; i < 1000 && !fs::exists(inbox); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(inbox));
-
-    // A player of another domain is refused, one of the relay's own is let in.
-    auto intruder = programtest::runProgram(
-        QDM_PLAYER, {"--headless", "--data", (dir / "intruder.qdm").string(), "--domain", "evil.example", "--ticks", "5"},
-        dir.path(), env);
-    EXPECT_EQ(intruder.exitCode, 0) << intruder.err;
-    auto hello = programtest::runProgram(
-        QDM_PLAYER, {"--headless", "--data", (dir / "hello.qdm").string(), "--ticks", "5"}, dir.path(), env);
-    EXPECT_EQ(hello.exitCode, 0) << hello.err;
-
-    for (int i = 0; i < 1000 && got.empty(); ++i) {
-        page.pollChannels();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A relay player run in the background, the test listening on "out" with
+// a page of the given domain, and the players that send to the relay.
+class Exchange {
+public:
+    explicit Exchange(const std::string& testDomain = "localhost") {
+        programtest::writeBytes(dir / "relay.qdm", relay());
+        host::NativePageOptions options;
+        options.runtimeDir = dir.path().string();
+        options.domain = testDomain;
+        page = std::make_unique<host::NativePage>(options);
+        out = page->openChannel({});
+        listening = out->listen("out", "connectionHandler", [this](std::string s) { got.push_back(std::move(s)); });
     }
-    relayThread.join();
-    EXPECT_EQ(relayResult.exitCode, 0) << relayResult.err;
-    EXPECT_FALSE(relayResult.timedOut);
-    page.pollChannels();
-    EXPECT_EQ(got, (std::vector<std::string>{"hello"}));
+    ~Exchange() {
+        if (relayThread.joinable()) relayThread.join();
+    }
+
+    // The relay runs until it has passed one string on, or its ticks run
+    // out; true once it listens.
+    bool startRelay(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", "--data", (dir / "relay.qdm").string(), "--ticks", "3000000"});
+        relayThread = std::thread([this, args] { relayResult = programtest::runProgram(QDM_PLAYER, args, dir.path(), env()); });
+        const fs::path inbox = dir / "qdm-channels" / "in";
+        for (int i = 0; i < 1000 && !fs::exists(inbox); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return fs::exists(inbox);
+    }
+    programtest::Result send(const std::string& text, std::vector<std::string> args = {}) {
+        const fs::path file = dir / (text + ".qdm");
+        programtest::writeBytes(file, sender(text));
+        args.insert(args.begin(), {"--headless", "--data", file.string(), "--ticks", "5"});
+        return programtest::runProgram(QDM_PLAYER, args, dir.path(), env());
+    }
+    // What reached the test once the relay has ended.
+    std::vector<std::string> received() {
+        for (int i = 0; i < 1000 && got.empty(); ++i) {
+            page->pollChannels();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        relayThread.join();
+        page->pollChannels();
+        return got;
+    }
+
+    programtest::TempDir dir;
+    programtest::Result relayResult;
+    bool listening = false;
+
+private:
+    std::vector<std::string> env() const { return {"XDG_RUNTIME_DIR=" + dir.path().string()}; }
+
+    std::unique_ptr<host::NativePage> page;
+    std::unique_ptr<host::LocalChannel> out;
+    std::vector<std::string> got;
+    std::thread relayThread;
+};
+
+TEST(PlayerChannels, Exchange) {
+    Exchange x;
+    ASSERT_TRUE(x.listening);
+    ASSERT_TRUE(x.startRelay({}));
+    // A player of another domain is refused, one of the relay's own is let in.
+    auto intruder = x.send("intruder", {"--domain", "evil.example"});
+    EXPECT_EQ(intruder.exitCode, 0) << intruder.err;
+    auto hello = x.send("hello");
+    EXPECT_EQ(hello.exitCode, 0) << hello.err;
+    EXPECT_EQ(x.received(), (std::vector<std::string>{"hello"}));
+    EXPECT_EQ(x.relayResult.exitCode, 0) << x.relayResult.err;
+    EXPECT_FALSE(x.relayResult.timedOut);
 }
 
 TEST(PlayerChannels, AllowedDomain) {
-    programtest::TempDir dir;
-    programtest::writeBytes(dir / "relay.qdm", relay());
-    programtest::writeBytes(dir / "partner.qdm", sender("partner"));
-    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.path().string()};
-    host::NativePageOptions options;
-    options.runtimeDir = dir.path().string();
-    options.domain = "games.example";
-    host::NativePage page(options);
-    auto out = page.openChannel({});
-    std::vector<std::string> got;
-    ASSERT_TRUE(out->listen("out", "connectionHandler", [&](std::string s) { got.push_back(std::move(s)); }));
-
-    programtest::Result relayResult;
-    std::thread relayThread([&] {
-        relayResult = programtest::runProgram(QDM_PLAYER,
-                                              {"--headless", "--data", (dir / "relay.qdm").string(), "--domain",
-                                               "games.example", "--allow-domain", "partner.example", "--ticks",
-                                               "3000000"},
-                                              dir.path(), env);
-    });
-    const fs::path inbox = dir / "qdm-channels" / "in";
-    for (int i = 0; i < 1000 && !fs::exists(inbox); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(inbox));
-    auto partner = programtest::runProgram(
-        QDM_PLAYER,
-        {"--headless", "--data", (dir / "partner.qdm").string(), "--domain", "partner.example", "--ticks", "5"},
-        dir.path(), env);
+    Exchange x("games.example");
+    ASSERT_TRUE(x.listening);
+    ASSERT_TRUE(x.startRelay({"--domain", "games.example", "--allow-domain", "partner.example"}));
+    auto own = x.send("own", {"--domain", "games.example"});
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    auto partner = x.send("partner", {"--domain", "partner.example"});
     EXPECT_EQ(partner.exitCode, 0) << partner.err;
-    for (int i = 0; i < 1000 && got.empty(); ++i) {
-        page.pollChannels();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    relayThread.join();
-    EXPECT_EQ(relayResult.exitCode, 0) << relayResult.err;
-    EXPECT_EQ(got, (std::vector<std::string>{"partner"}));
+    // With a list, the relay's own domain is not on it.
+    EXPECT_EQ(x.received(), (std::vector<std::string>{"partner"}));
+    EXPECT_EQ(x.relayResult.exitCode, 0) << x.relayResult.err;
 }
 
 }  // namespace

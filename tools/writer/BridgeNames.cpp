@@ -23,7 +23,9 @@ NamedEvent action(const char* name, int n, std::vector<ParamSlot> params = {}) {
     return {name, n + 80, std::nullopt, std::move(params)};
 }
 
-const std::vector<NamedEvent>& conditions() {
+} // namespace
+
+const std::vector<NamedEvent>& bridgeConditions() {
     static const std::vector<NamedEvent> table = {
         condition("CND_SCRIPT_ONERROR", 0), condition("CND_ISPRELOADER", 1),
         condition("CND_STRINGRECEIVED", 2), condition("CND_ISACTIVATED", 3),
@@ -32,7 +34,7 @@ const std::vector<NamedEvent>& conditions() {
     return table;
 }
 
-const std::vector<NamedEvent>& actions() {
+const std::vector<NamedEvent>& bridgeActions() {
     static const std::vector<NamedEvent> table = {
         action("ACT_OPENURL_SELF", 0, {expression("address")}),
         action("ACT_OPENURL_PARENT", 1, {expression("address")}),
@@ -57,7 +59,7 @@ const std::vector<NamedEvent>& actions() {
     return table;
 }
 
-const std::vector<NamedToken>& tokens() {
+const std::vector<NamedToken>& bridgeTokens() {
     static const std::vector<NamedToken> table = {
         {"EXP_SCRIPT_GETINTRESULT", 80, std::nullopt, TokenPayload::Object},
         {"EXP_SCRIPT_GETFLOATRESULT", 81, std::nullopt, TokenPayload::Object},
@@ -71,24 +73,6 @@ const std::vector<NamedToken>& tokens() {
         {"EXP_GETLANGAGE", 89, std::nullopt, TokenPayload::Object},
     };
     return table;
-}
-
-template <class T> const T* byName(const std::vector<T>& table, std::string_view name) {
-    for (const auto& e : table)
-        if (name == e.name) return &e;
-    return nullptr;
-}
-
-} // namespace
-
-const NamedEvent* findBridgeCondition(std::string_view name) {
-    return byName(conditions(), name);
-}
-const NamedEvent* findBridgeAction(std::string_view name) {
-    return byName(actions(), name);
-}
-const NamedToken* findBridgeToken(std::string_view name) {
-    return byName(tokens(), name);
 }
 
 } // namespace writer

@@ -4,14 +4,14 @@
 // extension list gives the bridge, which the record names with "kind".
 #pragma once
 
-#include <string_view>
+#include <vector>
 
 #include "writer/EventWriter.h"
 
 namespace writer {
 
-const NamedEvent* findBridgeCondition(std::string_view name);
-const NamedEvent* findBridgeAction(std::string_view name);
-const NamedToken* findBridgeToken(std::string_view name);
+const std::vector<NamedEvent>& bridgeConditions();
+const std::vector<NamedEvent>& bridgeActions();
+const std::vector<NamedToken>& bridgeTokens();
 
 } // namespace writer

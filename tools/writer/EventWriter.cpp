@@ -450,15 +450,15 @@ template <class T> const T* byName(const std::vector<T>& table, std::string_view
 
 const NamedEvent* findCondition(std::string_view name) {
     const NamedEvent* named = byName(conditionTable(), name);
-    return named ? named : findBridgeCondition(name);
+    return named ? named : byName(bridgeConditions(), name);
 }
 const NamedEvent* findAction(std::string_view name) {
     const NamedEvent* named = byName(actionTable(), name);
-    return named ? named : findBridgeAction(name);
+    return named ? named : byName(bridgeActions(), name);
 }
 const NamedToken* findToken(std::string_view name) {
     const NamedToken* named = byName(tokenTable(), name);
-    return named ? named : findBridgeToken(name);
+    return named ? named : byName(bridgeTokens(), name);
 }
 std::span<const NamedEvent> namedConditions() {
     return conditionTable();
