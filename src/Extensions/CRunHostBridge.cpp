@@ -203,8 +203,12 @@ void CRunHostBridge::callFunction(std::u16string_view name) {
         else
             arguments.emplace_back(utf::toUtf8(std::get<std::u16string>(p)));
     }
+    // A name that is not a plain property path could be script: such a call
+    // fails like a refused one.
+    const std::string function = utf::toUtf8(name);
     host::PageAnswer answer;
-    if (host::Page* p = page()) answer = p->call(utf::toUtf8(name), arguments);
+    if (host::Page* p = page(); p != nullptr && host::isPageFunctionName(function))
+        answer = p->call(function, arguments);
     if (!answer.ok) {
         onErrorCount = ho->getEventCount();
         ho->pushEvent(CND_SCRIPT_ONERROR, 0);

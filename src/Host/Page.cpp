@@ -55,6 +55,23 @@ bool isOpenableAddress(std::string_view address) {
     return true;
 }
 
+bool isPageFunctionName(std::string_view name) {
+    bool start = true;
+    for (const char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+        const bool digit = c >= '0' && c <= '9';
+        if (c == '.') {
+            if (start) return false;
+            start = true;
+        } else if (letter || (digit && !start)) {
+            start = false;
+        } else {
+            return false;
+        }
+    }
+    return !start;
+}
+
 bool isDomainAdmitted(std::span<const std::string> allowed, std::string_view ownDomain,
                       std::string_view senderDomain) {
     if (allowed.empty()) return equalsIgnoringAsciiCase(ownDomain, senderDomain);

@@ -44,6 +44,11 @@ std::string_view fixedScriptText(FixedScript script);
 // the scheme.
 bool isOpenableAddress(std::string_view address);
 
+// Whether a page function name is a plain property path ("open",
+// "window.open", "game.$score"): identifiers joined by single dots. Other
+// text could be script, so no host gets it.
+bool isPageFunctionName(std::string_view name);
+
 // Whether a channel of an application of ownDomain that admits allowed lets
 // a sender of senderDomain in: any listed domain, or ownDomain alone when the
 // list is empty. Domains compare ignoring ASCII case.

@@ -18,6 +18,7 @@
 #include "Actions/CActExtension.h"
 #include "Conditions/CCndExtension.h"
 #include "Services/CBinaryFile.h"
+#include "Services/Utf.h"
 #include "writer/EventWriter.h"
 #include "writer/JsonDescription.h"
 
@@ -125,6 +126,30 @@ TEST(HostBridge, PageCallsPassTheParametersAsValuesAndKeepThem) {
     p.trigger(3);
     ASSERT_EQ(p.page->calls.size(), 3u);
     EXPECT_TRUE(p.page->calls[2].arguments.empty());
+}
+
+TEST(HostBridge, OnlyPlainFunctionNamesReachThePage) {
+    Played p(R"([{ "conditions": [{ "name": "CND_COMPAREGINT_EQ", "flags": ["EVFLAGS_ALWAYS"],
+                                    "params": [{ "global": 0 }, { "value": 1 }] }],
+                   "actions": [{ "name": "ACT_SCRIPT_CALLFUNCTION", "kind": 35, "oi": 5,
+                                 "params": [{ "function": [{ "name": "EXP_STRINGGLONAMED", "number": 0 }] }] },
+                               { "name": "ACT_SETVARGINT", "params": [{ "global": 0 }, { "value": 0 }] }] }])");
+    struct Case {
+        const char* name;
+        bool called;
+    };
+    for (const Case& c : {Case{"open", true}, Case{"window.open", true}, Case{"game.$score_2", true},
+                          Case{"alert(1)", false}, Case{"a;b", false}, Case{"a..b", false}, Case{".a", false},
+                          Case{"a.", false}, Case{"1a", false}, Case{"", false}, Case{"a b", false},
+                          Case{"function(){}", false}}) {
+        SCOPED_TRACE(c.name);
+        p.page->calls.clear();
+        p.bridge().onErrorCount = -1;
+        p.g.app->setGlobalStringAt(0, utf::fromUtf8(c.name));
+        p.trigger(1);
+        EXPECT_EQ(p.page->calls.size(), c.called ? 1u : 0u);
+        EXPECT_EQ(p.bridge().onErrorCount != -1, !c.called);
+    }
 }
 
 TEST(HostBridge, ElevenParametersMakeNoCall) {
