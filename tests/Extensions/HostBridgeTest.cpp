@@ -11,6 +11,7 @@
 #include "Application/CRunApp.h"
 #include "Extensions/CExtension.h"
 #include "Extensions/CRunHostBridge.h"
+#include "Objects/CActive.h"
 #include "Objects/CCounter.h"
 #include "RunLoop/CRun.h"
 #include "Events/EventBlockFixture.h"
@@ -27,19 +28,23 @@ namespace {
 using Bridge = CRunHostBridge;
 
 // The bridge is kind 35 (handle 3 of the extension list), definition 5, in
-// slot 0; a counter (definition 6) in slot 1 takes expression results.
+// slot 0; a counter (definition 6) in slot 1 takes expression results; an
+// active object (definition 7) is in slot 2.
 // Lines that test a trigger run when global value 0 equals their number
 // and set it back to 0.
 writer::AppDesc game(const std::string& lines) {
     const std::string text = R"({
       "header": { "frameRate": 50 },
       "globalValues": [0, 0, 0, 0, 0, 0],
+      "images": [{ "handle": 0, "width": 4, "height": 4, "color": "#FF0000" }],
       "extensions": [{ "handle": 3, "file": "Hostbridge.mfx" }],
       "objects": [
         { "handle": 5, "type": 35, "common": { "options": [] } },
         { "handle": 6, "type": 7, "common": { "options": ["OEFLAG_VALUES", "OEFLAG_SPRITES"],
-                                              "display": { "type": "CTA_HIDDEN" } } } ],
-      "frames": [{ "levelObjects": [{ "oiHandle": 5 }, { "oiHandle": 6, "x": 10, "y": 10 }],
+                                              "display": { "type": "CTA_HIDDEN" } } },
+        { "handle": 7, "type": 2, "common": { "animations": [{ "directions": [{ "frames": [0] }] }] } } ],
+      "frames": [{ "levelObjects": [{ "oiHandle": 5 }, { "oiHandle": 6, "x": 10, "y": 10 },
+                                    { "oiHandle": 7, "x": 50, "y": 50 }],
                    "events": { "lines": )" +
                              lines + "}}]}";
     return writer::parseAppDescription(nlohmann::json::parse(text), ".");
@@ -267,6 +272,9 @@ TEST(HostBridge, TheApplicationConditions) {
     EXPECT_EQ(p.global(1), active + 1);
     EXPECT_EQ(p.global(2), in + 1);
     EXPECT_EQ(p.global(3), 0);
+    p.g.app->bPreloader = true;
+    EXPECT_TRUE(p.bridge().condition(Bridge::CND_ISPRELOADER, nullptr));
+    p.g.app->bPreloader = false;
     EXPECT_FALSE(p.bridge().condition(99, nullptr));
 }
 
@@ -395,14 +403,27 @@ TEST(HostBridge, TargetsOfTheOpeningActions) {
 }
 
 TEST(HostBridge, HandCursorsOfAnObjectAndOfTheWholeFrame) {
+    const std::string active = R"({ "object": { "oi": 7, "type": 2 } })";
     Played p("[" + when(1, bridgeAction("ACT_SETGLOBALHANDCURSORON")) + "," +
-             when(2, bridgeAction("ACT_SETGLOBALHANDCURSOR", R"([{ "flag": 0 }])")) + "]");
-    p.trigger(1);
+             when(2, bridgeAction("ACT_SETGLOBALHANDCURSOR", R"([{ "flag": 0 }])")) + "," +
+             when(3, bridgeAction("ACT_SETHANDCURSORON", "[" + active + "]")) + "," +
+             when(4, bridgeAction("ACT_SETHANDCURSOR", "[" + active + R"(, { "flag": 0 }])")) + "," +
+             when(5, bridgeAction("ACT_SETHANDCURSOR", "[" + active + R"(, { "flag": 2 }])")) + "," +
+             when(6, bridgeAction("ACT_SETHANDCURSOROFF", "[" + active + "]")) + "," +
+             when(7, bridgeAction("ACT_SETGLOBALHANDCURSOROFF")) + "]");
     const CRunFrame& frame = *p.g.run().rhFrame;
     ASSERT_FALSE(frame.layers.empty());
-    EXPECT_TRUE(frame.layers[0]->planeBack->handCursor);
-    p.trigger(2);
-    EXPECT_FALSE(frame.layers[0]->planeBack->handCursor);
+    auto& sprite = *dynamic_cast<CActive*>(p.g.run().rhObjectList[2]);
+    struct Step {
+        int trigger;
+        bool layer, object;
+    };
+    for (const Step& s : {Step{1, true, true}, Step{2, false, false}, Step{3, false, true}, Step{4, false, false},
+                          Step{5, false, true}, Step{6, false, false}, Step{1, true, true}, Step{7, false, false}}) {
+        p.trigger(s.trigger);
+        EXPECT_EQ(frame.layers[0]->planeBack->handCursor, s.layer) << s.trigger;
+        EXPECT_EQ(sprite.bHandCursor, s.object) << s.trigger;
+    }
 }
 
 TEST(HostBridge, StringsArriveOnTheReceivingChannelFromAdmittedDomains) {
@@ -507,7 +528,7 @@ TEST(HostBridge, ObjectServices) {
     int seen = 0;
     for (CObject* obj = o.getFirstObject(); obj != nullptr; obj = o.getNextObject())
         ++seen;
-    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(seen, 3);
     EXPECT_EQ(o.getObjectFromFixed(o.fixedValue()), &o);
     EXPECT_EQ(o.getObjectFromFixed(o.fixedValue() + (1 << 16)), nullptr);
 }
@@ -603,7 +624,7 @@ TEST(ExtensionBridges, AKindWithoutAClassMakesNoObject) {
     statetest::Game g(d);
     g.start();
     g.tick();
-    EXPECT_EQ(g.run().rhNObjects, 1);  // the counter alone
+    EXPECT_EQ(g.run().rhNObjects, 2);  // the counter and the active object
     EXPECT_EQ(g.app->extLoader->getNumberOfConditions(35), 0);
 }
 
