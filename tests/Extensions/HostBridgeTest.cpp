@@ -41,7 +41,8 @@ writer::AppDesc game(const std::string& lines) {
       "objects": [
         { "handle": 5, "type": 35, "common": { "options": [] } },
         { "handle": 6, "type": 7, "common": { "options": ["OEFLAG_VALUES", "OEFLAG_SPRITES"],
-                                              "display": { "type": "CTA_HIDDEN" } } },
+                                              "display": { "type": "CTA_HIDDEN" },
+                                              "counter": { "minimum": -1000000, "maximum": 1000000 } } },
         { "handle": 7, "type": 2, "common": { "animations": [{ "directions": [{ "frames": [0] }] }] } } ],
       "frames": [{ "levelObjects": [{ "oiHandle": 5 }, { "oiHandle": 6, "x": 10, "y": 10 },
                                     { "oiHandle": 7, "x": 50, "y": 50 }],
