@@ -289,7 +289,11 @@ CairoRenderer::CairoRenderer(int width, int height, int threads)
       scratch_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       scratchImage_(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &scratchPixel_, 4)) {
     const int rows = std::max(cairo_image_surface_get_height(target_.get()), 0);
+    whole_.bottom = rows;
+    resetContext(whole_);
     const int count = std::clamp(threads > 0 ? threads : RenderPool::shared().threads(), 1, std::max(rows, 1));
+    // One band is the whole target.
+    if (count == 1) return;
     bands_.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Band& band = bands_[static_cast<size_t>(i)];
@@ -301,21 +305,22 @@ CairoRenderer::CairoRenderer(int width, int height, int threads)
 
 void CairoRenderer::resetContext(Band& band) {
     cairo_surface_t* target = target_.get();
-    const int stride = cairo_image_surface_get_stride(target);
     unsigned char* data = cairo_image_surface_get_data(target);
-    const int rows = band.bottom - band.top;
-    if (data == nullptr || rows <= 0) {
-        // An empty band or a target cairo could not make: drawn into nothing.
+    if (data == nullptr) {
+        // A target cairo could not make: drawn into nothing.
         band.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
         band.image.reset();
     } else {
-        unsigned char* first = data + static_cast<size_t>(band.top) * static_cast<size_t>(stride);
-        band.surface.reset(cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, width_, rows, stride));
-        cairo_surface_set_device_offset(band.surface.get(), 0, -band.top);
-        band.image.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, rows, reinterpret_cast<uint32_t*>(first),
-                                                  stride));
+        const int stride = cairo_image_surface_get_stride(target);
+        const int rows = cairo_image_surface_get_height(target);
+        band.surface.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width_, rows, stride));
+        band.image.reset(
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, rows, reinterpret_cast<uint32_t*>(data), stride));
     }
     band.cr.reset(cairo_create(band.surface.get()));
+    // Below every save, so it holds for good.
+    cairo_rectangle(band.cr.get(), 0, band.top, width_, band.bottom - band.top);
+    cairo_clip(band.cr.get());
 }
 
 void CairoRenderer::render(const DisplayObject& root) {
@@ -331,11 +336,26 @@ void CairoRenderer::render(const DisplayObject& root) {
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     collect(root, 1.0, identity);
-    auto draw = [this](int i) { drawBand(bands_[static_cast<size_t>(i)]); };
-    if (bands_.size() == 1)
-        draw(0);
-    else
-        RenderPool::shared().run(static_cast<int>(bands_.size()), draw);
+    if (bands_.empty()) {
+        drawItems(whole_, 0, items_.size());
+    } else {
+        // Runs of items the bands draw side by side, each item that needs
+        // the whole target in between.
+        for (size_t from = 0; from < items_.size();) {
+            if (items_[from].whole) {
+                drawItems(whole_, from, from + 1);
+                ++from;
+                continue;
+            }
+            size_t to = from;
+            while (to < items_.size() && !items_[to].whole)
+                ++to;
+            RenderPool::shared().run(static_cast<int>(bands_.size()), [this, from, to](int i) {
+                drawItems(bands_[static_cast<size_t>(i)], from, to);
+            });
+            from = to;
+        }
+    }
     // Pixels are written past cairo: it must never take the target for
     // clear, or it would treat the next paint over it as a copy.
     cairo_surface_mark_dirty(target_.get());
@@ -441,60 +461,75 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
 
 void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
                                const cairo_matrix_t& own) {
-    prepare(node, own);
     Item item;
+    item.whole = !prepare(node, own);
     item.node = &node;
     item.parent = parent;
     item.alpha = inheritedAlpha;
     items_.push_back(item);
 }
 
-void CairoRenderer::prepare(const DisplayObject& node, const cairo_matrix_t& own) {
+bool CairoRenderer::prepare(const DisplayObject& node, const cairo_matrix_t& own) {
+    bool banded = true;
     switch (node.kind()) {
     case DisplayObject::Kind::Container:
         for (const DisplayObject* child : static_cast<const Container&>(node).children()) {
             double alpha;
-            if (!skipped(*child, 1.0, alpha)) prepare(*child, nodeMatrix(own, *child));
+            if (!skipped(*child, 1.0, alpha)) banded = prepare(*child, nodeMatrix(own, *child)) && banded;
         }
         break;
     case DisplayObject::Kind::Bitmap:
-        if (const Bitmap* b = static_cast<const BitmapNode&>(node).bitmap; b && b->width() > 0 && b->height() > 0)
+        if (const Bitmap* b = static_cast<const BitmapNode&>(node).bitmap; b && b->width() > 0 && b->height() > 0) {
             bitmapEntry(*b);
+            banded = pureIntegerTranslation(own);
+        }
         break;
     case DisplayObject::Kind::Shape: {
         const Graphics& graphics = static_cast<const Shape&>(node).graphics;
-        for (const DrawCommand& c : graphics.commands())
-            if (const auto* fill = std::get_if<BitmapFillCmd>(&c); fill && drawable(*fill)) bitmapEntry(*fill->bitmap);
-        if (!graphics.commands().empty() && pureIntegerTranslation(own)) shapeRaster(graphics);
+        const bool whole = pureIntegerTranslation(own);
+        for (const DrawCommand& c : graphics.commands()) {
+            if (const auto* fill = std::get_if<BitmapFillCmd>(&c); fill && drawable(*fill)) {
+                bitmapEntry(*fill->bitmap);
+                banded = banded && whole && fill->originX == std::floor(fill->originX) &&
+                         fill->originY == std::floor(fill->originY);
+            } else if (std::holds_alternative<GradientFillCmd>(c)) {
+                banded = false;
+            }
+        }
+        // Drawn from its raster, a shape is a picture at a whole-pixel place.
+        if (!graphics.commands().empty() && whole && shapeRaster(graphics) != nullptr) banded = true;
         break;
     }
     case DisplayObject::Kind::Text:
         break;
     }
+    return banded;
 }
 
-void CairoRenderer::drawBand(Band& band) {
+void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
     if (!band.image) return;
     band.clip = DeviceClip{0, band.top, width_, band.bottom, true};
     band.groupDepth = 0;
     cairo_t* cr = band.cr.get();
-    for (const Item& item : items_) {
+    cairo_surface_mark_dirty(band.surface.get());
+    for (size_t i = from; i < to; ++i) {
+        const Item& item = items_[i];
         if (item.image) {
             const int y0 = std::max(item.y0, band.top), y1 = std::min(item.y1, band.bottom);
             if (y0 < y1)
                 pixman_image_composite32(PIXMAN_OP_OVER, item.image, nullptr, band.image.get(), item.x0 - item.left,
-                                         y0 - item.top, 0, 0, item.x0, y0 - band.top, item.x1 - item.x0, y1 - y0);
+                                         y0 - item.top, 0, 0, item.x0, y0, item.x1 - item.x0, y1 - y0);
             continue;
         }
         cairo_set_matrix(cr, &item.parent);
         drawNode(band, *item.node, item.alpha);
     }
-    cairo_surface_mark_dirty(band.surface.get());
     cairo_surface_flush(band.surface.get());
     // Guards keep bad values away from cairo, but an error state would
     // stick for good, so a fresh context serves the next frame regardless.
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) resetContext(band);
 }
+
 
 void CairoRenderer::drawNode(Band& band, const DisplayObject& node, double inheritedAlpha) {
     double alpha;
@@ -877,7 +912,7 @@ void CairoRenderer::drawBitmap(Band& band, const BitmapNode& node, double alpha)
         const int y1 = std::min(top + node.bitmap->height(), clip.y1);
         if (x0 < x1 && y0 < y1)
             pixman_image_composite32(PIXMAN_OP_OVER, entry->image.get(), nullptr, band.image.get(), x0 - left,
-                                     y0 - top, 0, 0, x0, y0 - band.top, x1 - x0, y1 - y0);
+                                     y0 - top, 0, 0, x0, y0, x1 - x0, y1 - y0);
         return;
     }
     cairo_set_source_surface(cr, surface, 0, 0);

@@ -7,8 +7,11 @@
 // up to date and flattens the tree into a list of items, untransformed
 // bitmaps at whole-pixel places as direct composites and everything else as
 // subtrees drawn through cairo. Horizontal bands of the target then draw the
-// list, each clipped to its rows, on the render pool; a pixel depends only on
-// the items, so any number of bands gives the same bytes.
+// list, each clipped to its rows, on the render pool. Cairo places a
+// transformed source by the extents of what it draws, so an item that
+// samples a picture or a gradient under a turn, a scale or a fraction of a
+// pixel is drawn over the whole target, between the runs of the bands: any
+// number of bands gives the same bytes.
 #pragma once
 
 #include <cairo.h>
@@ -40,7 +43,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    int threads() const { return static_cast<int>(bands_.size()); }
+    int threads() const { return bands_.empty() ? 1 : static_cast<int>(bands_.size()); }
     // The last render: premultiplied 0xAARRGGBB words in native byte order.
     const unsigned char* data() const { return cairo_image_surface_get_data(target_.get()); }
     int stride() const { return cairo_image_surface_get_stride(target_.get()); }
@@ -82,8 +85,8 @@ private:
         bool exact = true;
     };
 
-    // Rows [top, bottom) of the target, drawn by one thread: a cairo surface
-    // and a pixman image over those rows alone, in target coordinates.
+    // Rows [top, bottom) of the target, drawn by one thread: its own cairo
+    // surface and pixman image over the target's pixels, clipped to the rows.
     struct Band {
         int top = 0, bottom = 0;
         CairoSurfacePtr surface;
@@ -101,6 +104,8 @@ private:
         double alpha = 1;
         pixman_image_t* image = nullptr;
         int left = 0, top = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Drawn over the whole target rather than band by band.
+        bool whole = false;
     };
 
     void resetContext(Band& band);
@@ -115,14 +120,16 @@ private:
     void collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent);
     void addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
                     const cairo_matrix_t& own);
-    void prepare(const DisplayObject& node, const cairo_matrix_t& own);
+    // Readies the caches of the node's subtree; false when some pixel of it
+    // depends on the extents cairo draws over (see above).
+    bool prepare(const DisplayObject& node, const cairo_matrix_t& own);
     BitmapEntry* bitmapEntry(const Bitmap& bitmap);
     // nullptr when the shape is too large to keep as a raster.
     ShapeEntry* shapeRaster(const Graphics& graphics);
     bool rasterise(ShapeEntry& entry, std::span<const DrawCommand> commands, bool keepOld);
 
     // The bands read the caches only.
-    void drawBand(Band& band);
+    void drawItems(Band& band, size_t from, size_t to);
     const BitmapEntry* findBitmap(const Bitmap& bitmap) const;
     const ShapeEntry* findRaster(const Graphics& graphics) const;
     void drawNode(Band& band, const DisplayObject& node, double inheritedAlpha);
@@ -143,6 +150,8 @@ private:
     int width_, height_;
     CairoSurfacePtr target_;
     std::vector<Band> bands_;
+    // All rows, for the items drawn over the whole target.
+    Band whole_;
     std::vector<Item> items_;
     // One pixel that new sources are drawn onto once, on the calling thread,
     // so that the bands only ever read them.
