@@ -335,7 +335,7 @@ void CairoRenderer::render(const DisplayObject& root) {
     items_.clear();
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
-    collect(root, 1.0, identity);
+    collect(root, 1.0, identity, DeviceClip{0, 0, width_, height_, true});
     if (bands_.empty()) {
         drawItems(whole_, 0, items_.size());
     } else {
@@ -407,13 +407,30 @@ bool skipped(const DisplayObject& node, double inheritedAlpha, double& alpha) {
 
 } // namespace
 
-void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent) {
+void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                            DeviceClip clip) {
     double alpha;
     if (skipped(node, inheritedAlpha, alpha)) return;
     const cairo_matrix_t m = nodeMatrix(parent, node);
-    if (node.clip || needsGroup(node)) {
-        addSubtree(node, inheritedAlpha, parent, m);
+    if (needsGroup(node)) {
+        addSubtree(node, inheritedAlpha, parent, m, clip);
         return;
+    }
+    if (node.clip) {
+        // A whole-pixel clip narrows what the items below it draw; any
+        // other is drawn by cairo with its node.
+        const ClipRect& c = *node.clip;
+        const double x0 = c.x + m.x0, y0 = c.y + m.y0, x1 = x0 + c.width, y1 = y0 + c.height;
+        if (!finite(c.x, c.y, c.width, c.height) || !pureIntegerTranslation(m) || !(c.width >= 0 && c.height >= 0) ||
+            x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) {
+            addSubtree(node, inheritedAlpha, parent, m, clip);
+            return;
+        }
+        clip.x0 = int(std::clamp(x0, double(clip.x0), double(clip.x1)));
+        clip.y0 = int(std::clamp(y0, double(clip.y0), double(clip.y1)));
+        clip.x1 = int(std::clamp(x1, double(clip.x0), double(clip.x1)));
+        clip.y1 = int(std::clamp(y1, double(clip.y0), double(clip.y1)));
+        if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
     }
     switch (node.kind()) {
     case DisplayObject::Kind::Container: {
@@ -425,11 +442,11 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
         // Children below a turn or a scale, or blended as one picture, are
         // drawn by cairo with their container.
         if ((alpha < 1 && shown > 1) || !translationOnly(m)) {
-            addSubtree(node, inheritedAlpha, parent, m);
+            addSubtree(node, inheritedAlpha, parent, m, clip);
             return;
         }
         for (const DisplayObject* child : container.children())
-            collect(*child, alpha, m);
+            collect(*child, alpha, m, clip);
         return;
     }
     case DisplayObject::Kind::Bitmap: {
@@ -444,10 +461,10 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
             item.image = entry->image.get();
             item.left = int(m.x0);
             item.top = int(m.y0);
-            item.x0 = std::max(item.left, 0);
-            item.y0 = std::max(item.top, 0);
-            item.x1 = std::min(item.left + bitmap->width(), width_);
-            item.y1 = std::min(item.top + bitmap->height(), height_);
+            item.x0 = std::max(item.left, clip.x0);
+            item.y0 = std::max(item.top, clip.y0);
+            item.x1 = std::min(item.left + bitmap->width(), clip.x1);
+            item.y1 = std::min(item.top + bitmap->height(), clip.y1);
             if (item.x0 < item.x1 && item.y0 < item.y1) items_.push_back(item);
             return;
         }
@@ -456,12 +473,16 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
     default:
         break;
     }
-    addSubtree(node, inheritedAlpha, parent, m);
+    addSubtree(node, inheritedAlpha, parent, m, clip);
 }
 
 void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
-                               const cairo_matrix_t& own) {
+                               const cairo_matrix_t& own, const DeviceClip& clip) {
     Item item;
+    item.x0 = clip.x0;
+    item.y0 = clip.y0;
+    item.x1 = clip.x1;
+    item.y1 = clip.y1;
     item.whole = !prepare(node, own);
     item.node = &node;
     item.parent = parent;
@@ -508,7 +529,6 @@ bool CairoRenderer::prepare(const DisplayObject& node, const cairo_matrix_t& own
 
 void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
     if (!band.image) return;
-    band.clip = DeviceClip{0, band.top, width_, band.bottom, true};
     band.groupDepth = 0;
     cairo_t* cr = band.cr.get();
     cairo_surface_mark_dirty(band.surface.get());
@@ -521,8 +541,21 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
                                          y0 - item.top, 0, 0, item.x0, y0, item.x1 - item.x0, y1 - y0);
             continue;
         }
+        // Under the clips of the containers it was collected through.
+        DeviceClip& clip = band.clip;
+        clip = DeviceClip{std::max(item.x0, 0), std::max(item.y0, band.top), std::min(item.x1, width_),
+                          std::min(item.y1, band.bottom), true};
+        if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+        const bool clipped = item.x0 > 0 || item.y0 > 0 || item.x1 < width_ || item.y1 < height_;
+        if (clipped) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, item.x0, item.y0, item.x1 - item.x0, item.y1 - item.y0);
+            cairo_clip(cr);
+        }
         cairo_set_matrix(cr, &item.parent);
         drawNode(band, *item.node, item.alpha);
+        if (clipped) cairo_restore(cr);
     }
     cairo_surface_flush(band.surface.get());
     // Guards keep bad values away from cairo, but an error state would

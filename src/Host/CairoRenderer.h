@@ -96,8 +96,9 @@ private:
         int groupDepth = 0;
     };
     // One entry of the flattened tree, in drawing order: a direct composite
-    // when image is set, else the node's subtree drawn through cairo under
-    // its parent's matrix (a translation) and alpha.
+    // of [x0, x1) x [y0, y1) when image is set, else the node's subtree drawn
+    // through cairo under its parent's matrix (a translation) and alpha,
+    // clipped to that rectangle.
     struct Item {
         const DisplayObject* node = nullptr;
         cairo_matrix_t parent{};
@@ -117,9 +118,9 @@ private:
     bool fillOpaque(Band& band, const FillRectCmd& c);
 
     // The walk before the bands: caches made, the item list filled.
-    void collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent);
+    void collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent, DeviceClip clip);
     void addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
-                    const cairo_matrix_t& own);
+                    const cairo_matrix_t& own, const DeviceClip& clip);
     // Readies the caches of the node's subtree; false when some pixel of it
     // depends on the extents cairo draws over (see above).
     bool prepare(const DisplayObject& node, const cairo_matrix_t& own);
