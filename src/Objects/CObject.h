@@ -80,7 +80,8 @@ public:
     void setScale(double scaleX, double scaleY);
     // Names the object also after its slot is reused.
     int fixedValue() const;
-    // A field of the collision box changed: the run's grid re-bins the object.
+    // A field of the collision box, or the collision flag, changed: the run's
+    // grid re-reads the object.
     void boxChanged();
 
     int hoNumber = 0;

@@ -225,7 +225,6 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
     bool maskFetched = false;
     CMask* testedMask = nullptr;
 
-    // The grid passes the box it holds, the same as the object's own.
     auto considerAt = [&](CObject* c, const Box& cb) {
         if ((c->hoFlags & CObject::HOF_NOCOLLISION) != 0) return;
         if (!CollisionGrid::overlaps(tested, cb)) return;
@@ -249,6 +248,24 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         hits->push_back(c);
     };
     auto consider = [&](CObject* c) { considerAt(c, CollisionGrid::boxOf(*c, c->hoX, c->hoY)); };
+    // The grid has judged box, layer and kind from its records, and holds
+    // only objects with their collision flag on.
+    auto considerNear = [&](const CollisionGrid::Near& n) {
+        CObject* c = n.object;
+        if ((c->hoFlags & CObject::HOF_NOCOLLISION) != 0) return;
+        if (fine && !n.boxed) {
+            if (!maskFetched) {
+                testedMask = fullMask(*this, image, angle, scaleX, scaleY);
+                maskFetched = true;
+            }
+            const CMask* other = testedMask != nullptr ? currentMask(*this, *c) : nullptr;
+            if (other == nullptr ||
+                !testedMask->testMask(tested.left, tested.top, 0, *other, n.box.left, n.box.top, 0))
+                return;
+        }
+        if (!hits) hits = std::make_unique<std::vector<CObject*>>();
+        hits->push_back(c);
+    };
 
     // The grid answers when it holds every object, in slot order; the hits
     // take the order of the walks below, which the events see: by slot, or
@@ -258,14 +275,14 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         return rhOiList[static_cast<size_t>(pair.second)].get();
     };
     std::vector<CollisionGrid::Near>& near = rhColNear;
-    if (rhColGrid.size() == rhNObjects && rhColGrid.near(tested, near)) {
+    if (rhColGrid.size() == rhNObjects && rhColGrid.near(tested, filtered, layerFilter, near)) {
         auto partnerOf = [&](const CObject* c) {
             for (const auto& pair : *pairs)
                 if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList) return true;
             return false;
         };
-        for (const auto& [c, box] : near)
-            if (pairs == nullptr || partnerOf(c)) considerAt(c, box);
+        for (const CollisionGrid::Near& n : near)
+            if (pairs == nullptr || partnerOf(n.object)) considerNear(n);
         if (hits && pairs != nullptr) {
             std::vector<CObject*> found = std::move(*hits);
             std::sort(found.begin(), found.end(),
