@@ -127,7 +127,8 @@ public:
     // every object near a box. (Aligning them to a cache line made every
     // object an aligned allocation, which cost more than it saved.)
     int hoType = 0;
-    int hoFlags = 0;
+    // The grid follows HOF_NOCOLLISION.
+    BoxField hoFlags{this};
     std::unique_ptr<CRCom> roc;
     std::unique_ptr<CRMvt> rom;
     std::unique_ptr<CRAni> roa;

@@ -48,9 +48,13 @@ CMask* fullMask(CRun& run, int image, double angle, double sx, double sy) {
     return img->getMask(CMask::GCMF_OBSTACLE, static_cast<int>(angle), sx, sy);
 }
 
+CMask* currentMask(CRun& run, const CRCom* com) {
+    if (com == nullptr) return nullptr;
+    return fullMask(run, com->rcImage, com->rcAngle, com->rcScaleX, com->rcScaleY);
+}
+
 CMask* currentMask(CRun& run, const CObject& o) {
-    if (!o.roc) return nullptr;
-    return fullMask(run, o.roc->rcImage, o.roc->rcAngle, o.roc->rcScaleX, o.roc->rcScaleY);
+    return currentMask(run, o.roc.get());
 }
 
 // An object under the point: by box, and for mask-tested actives by the
@@ -248,17 +252,15 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         hits->push_back(c);
     };
     auto consider = [&](CObject* c) { considerAt(c, CollisionGrid::boxOf(*c, c->hoX, c->hoY)); };
-    // The grid has judged box, layer and kind from its records, and holds
-    // only objects with their collision flag on.
+    // The grid has judged box, layer, kind and flags from its records.
     auto considerNear = [&](const CollisionGrid::Near& n) {
         CObject* c = n.object;
-        if ((c->hoFlags & CObject::HOF_NOCOLLISION) != 0) return;
         if (fine && !n.boxed) {
             if (!maskFetched) {
                 testedMask = fullMask(*this, image, angle, scaleX, scaleY);
                 maskFetched = true;
             }
-            const CMask* other = testedMask != nullptr ? currentMask(*this, *c) : nullptr;
+            const CMask* other = testedMask != nullptr ? currentMask(*this, n.com) : nullptr;
             if (other == nullptr ||
                 !testedMask->testMask(tested.left, tested.top, 0, *other, n.box.left, n.box.top, 0))
                 return;

@@ -98,11 +98,14 @@ void CollisionGrid::read(int slot) {
     const CObject& o = *r.object;
     r.box = boxOf(o, o.hoX, o.hoY);
     r.active = o.hoType == COI::OBJ_SPR;
-    // An active without its sprite component, or whose flag is off, is
-    // never collided with; every other kind is, by its box.
-    r.member = !r.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0);
+    // An object out of collisions, an active without its sprite component
+    // or whose flag is off, is never collided with; every other is, actives
+    // by their layer and mask, the other kinds by their box.
+    r.member = (o.hoFlags & CObject::HOF_NOCOLLISION) == 0 &&
+               (!r.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
     r.layer = r.active && o.ros ? o.ros->rsLayer : 0;
     r.boxed = !r.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
+    r.com = o.roc.get();
 }
 
 void CollisionGrid::place(int slot) {
@@ -235,7 +238,9 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
         const Record& r = records_[static_cast<size_t>(slot)];
         if (!overlaps(b, r.box)) return;
         if (byLayer && r.active && r.layer != layer) return;
-        out.push_back({r.object, r.box, r.active, r.boxed});
+        // Its mask is looked up next: the fetch starts now.
+        if (!r.boxed && r.com != nullptr) __builtin_prefetch(r.com);
+        out.push_back({r.object, r.com, r.box, r.active, r.boxed});
     };
 
     // The lists to read: each in slot order.

@@ -1,11 +1,11 @@
 // A uniform grid over the collision boxes of a frame's objects, so that the
 // overlap search looks at the objects near a box instead of at every object.
-// Objects report their box changes and their collision flag (BoxField,
-// CRSpr::setColFlag); the grid re-reads the changed ones before the next
-// search, so its answers are never stale.
+// Objects report the changes of their box and state bits (BoxField) and of
+// their collision flag (CRSpr::setColFlag); the grid re-reads the changed
+// ones before the next search, so its answers are never stale.
 //
 // Per slot the grid keeps a compact record of what the search filters on
-// (box, layer, kind), so a candidate is judged without reading its object;
+// (box, layer, kind, flags), so a candidate is judged without reading its object;
 // only the objects that others can collide with are in the cells, whose
 // lists are kept in slot order and merged, so a search answers in slot order
 // without sorting. Cells follow the objects' mean size.
@@ -15,6 +15,7 @@
 #include <vector>
 
 class CObject;
+class CRCom;
 
 class CollisionGrid {
 public:
@@ -36,13 +37,15 @@ public:
     // By the object's slot, hoNumber.
     void add(CObject& o);
     void remove(CObject& o);
-    // Its box or its collision flag changed.
+    // Its box, its state bits or its collision flag changed.
     void changed(CObject& o);
     // The number of objects held.
     int size() const { return count_; }
 
     struct Near {
         CObject* object;
+        // Its common component (image, angle, scale), for its mask.
+        const CRCom* com;
         Box box;
         // An active (tested by layer and, unless boxed, by mask); boxed:
         // it collides by its box only.
@@ -69,6 +72,7 @@ private:
         Box box;
         int layer;
         CObject* object;
+        const CRCom* com;
         // In the cells: others can collide with it.
         bool member;
         bool active, boxed;
