@@ -337,16 +337,27 @@ bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
     if (first == nullptr) return negate;
     int n = prog.evtNSelectedObjects;
 
-    std::vector<CObject*> under;
+    // One walk stamps the objects under the pointer; each selected object
+    // then reads its stamp.
+    std::vector<uint32_t>& stamps = rhMouseOverStamps;
+    if (stamps.size() < rhObjectList.size()) stamps.resize(rhObjectList.size(), 0);
+    if (++rhMouseOverStamp == 0) {
+        std::fill(stamps.begin(), stamps.end(), 0);
+        rhMouseOverStamp = 1;
+    }
+    const uint32_t stamp = rhMouseOverStamp;
+    bool any = false;
     forEachObject(*this, [&](CObject* o) {
-        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(*this, *o, rh2MouseX, rh2MouseY))
-            under.push_back(o);
+        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(*this, *o, rh2MouseX, rh2MouseY)) {
+            any = true;
+            if (o->hoNumber >= 0 && static_cast<size_t>(o->hoNumber) < stamps.size())
+                stamps[static_cast<size_t>(o->hoNumber)] = stamp;
+        }
     });
-    if (under.empty()) return negate;
-    auto isUnder = [&](CObject* o) {
-        for (CObject* u : under)
-            if (u == o) return true;
-        return false;
+    if (!any) return negate;
+    auto isUnder = [&](const CObject* o) {
+        const size_t slot = static_cast<size_t>(o->hoNumber);
+        return o->hoNumber >= 0 && slot < rhObjectList.size() && stamps[slot] == stamp && rhObjectList[slot] == o;
     };
 
     if (!negate) {

@@ -21,13 +21,22 @@ int countedSides(const CollisionGrid::Box& b) {
     return side(b.left, b.right) + side(b.top, b.bottom);
 }
 
-void insertSorted(std::vector<int>& list, int slot) {
-    list.insert(std::upper_bound(list.begin(), list.end(), slot), slot);
+template <typename E> auto findSlot(std::vector<E>& list, int slot) {
+    return std::lower_bound(list.begin(), list.end(), slot, [](const E& e, int s) { return e.slot < s; });
 }
 
-void eraseSorted(std::vector<int>& list, int slot) {
-    const auto it = std::lower_bound(list.begin(), list.end(), slot);
-    if (it != list.end() && *it == slot) list.erase(it);
+template <typename E> void insertSorted(std::vector<E>& list, const E& entry) {
+    list.insert(findSlot(list, entry.slot), entry);
+}
+
+template <typename E> void eraseSorted(std::vector<E>& list, int slot) {
+    const auto it = findSlot(list, slot);
+    if (it != list.end() && it->slot == slot) list.erase(it);
+}
+
+template <typename E> void updateSorted(std::vector<E>& list, const E& entry) {
+    const auto it = findSlot(list, entry.slot);
+    if (it != list.end() && it->slot == entry.slot) *it = entry;
 }
 
 } // namespace
@@ -96,34 +105,36 @@ void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) co
 void CollisionGrid::read(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
     const CObject& o = *r.object;
-    r.box = boxOf(o, o.hoX, o.hoY);
-    r.active = o.hoType == COI::OBJ_SPR;
+    Entry& e = r.entry;
+    e.slot = slot;
+    e.box = boxOf(o, o.hoX, o.hoY);
+    e.active = o.hoType == COI::OBJ_SPR;
     // An object out of collisions, an active without its sprite component
     // or whose flag is off, is never collided with; every other is, actives
     // by their layer and mask, the other kinds by their box.
     r.member = (o.hoFlags & CObject::HOF_NOCOLLISION) == 0 &&
-               (!r.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
-    r.layer = r.active && o.ros ? o.ros->rsLayer : 0;
-    r.boxed = !r.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
+               (!e.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
+    e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
+    e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
     r.com = o.roc.get();
 }
 
 void CollisionGrid::place(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
     GridPlace& p = r.object->hoGridPlace;
-    cellsOf(r.box, p.x1, p.y1, p.x2, p.y2);
+    cellsOf(r.entry.box, p.x1, p.y1, p.x2, p.y2);
     p.member = r.member;
     if (!p.member) return;
     ++members_;
-    sideSum_ += countedSides(r.box);
+    sideSum_ += countedSides(r.entry.box);
     p.big = (p.x2 - p.x1 + 1) * (p.y2 - p.y1 + 1) > kMaxObjectCells;
     if (p.big) {
-        insertSorted(big_, slot);
+        insertSorted(big_, r.entry);
         return;
     }
     for (int y = p.y1; y <= p.y2; ++y)
         for (int x = p.x1; x <= p.x2; ++x)
-            insertSorted(cells_[static_cast<size_t>(y * cols_ + x)], slot);
+            insertSorted(cells_[static_cast<size_t>(y * cols_ + x)], r.entry);
 }
 
 // Takes the slot out of the cells its object's place names, with the box it
@@ -134,7 +145,7 @@ void CollisionGrid::unplace(int slot) {
     if (!p.member) return;
     p.member = false;
     --members_;
-    sideSum_ -= countedSides(r.box);
+    sideSum_ -= countedSides(r.entry.box);
     if (p.big) {
         eraseSorted(big_, slot);
         return;
@@ -188,9 +199,18 @@ void CollisionGrid::sync() {
         const Record before = r;
         read(slot);
         int x1, y1, x2, y2;
-        cellsOf(r.box, x1, y1, x2, y2);
+        cellsOf(r.entry.box, x1, y1, x2, y2);
         if (r.member == p.member && x1 == p.x1 && y1 == p.y1 && x2 == p.x2 && y2 == p.y2) {
-            if (r.member) sideSum_ += countedSides(r.box) - countedSides(before.box);
+            if (!r.member) continue;
+            // Same cells: their copies take the new box.
+            sideSum_ += countedSides(r.entry.box) - countedSides(before.entry.box);
+            if (p.big) {
+                updateSorted(big_, r.entry);
+                continue;
+            }
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    updateSorted(cells_[static_cast<size_t>(y * cols_ + x)], r.entry);
             continue;
         }
         const Record now = r;
@@ -234,23 +254,21 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
     int x1, y1, x2, y2;
     cellsOf(b, x1, y1, x2, y2);
     if ((x2 - x1 + 1) * (y2 - y1 + 1) > kMaxSearchCells) return false;
-    auto meet = [&](int slot) {
-        const Record& r = records_[static_cast<size_t>(slot)];
-        if (!overlaps(b, r.box)) return;
-        if (byLayer && r.active && r.layer != layer) return;
-        // Its mask is looked up next: the fetch starts now.
-        if (!r.boxed && r.com != nullptr) __builtin_prefetch(r.com);
-        out.push_back({r.object, r.com, r.box, r.active, r.boxed});
+    auto meet = [&](const Entry& e) {
+        if (!overlaps(b, e.box)) return;
+        if (byLayer && e.active && e.layer != layer) return;
+        const Record& r = records_[static_cast<size_t>(e.slot)];
+        out.push_back({r.object, r.com, e.box, e.active, e.boxed});
     };
 
     // The lists to read: each in slot order.
-    const std::vector<int>* lists[kMaxMerged];
+    const std::vector<Entry>* lists[kMaxMerged];
     int count = 0;
     bool wide = false;
     if (!big_.empty()) lists[count++] = &big_;
     for (int y = y1; y <= y2 && !wide; ++y)
         for (int x = x1; x <= x2; ++x) {
-            const std::vector<int>& cell = cells_[static_cast<size_t>(y * cols_ + x)];
+            const std::vector<Entry>& cell = cells_[static_cast<size_t>(y * cols_ + x)];
             if (cell.empty()) continue;
             if (count == kMaxMerged) {
                 wide = true;
@@ -263,44 +281,48 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
         // Too many lists to merge: every slot met once, then sorted.
         const uint32_t stamp = nextStamp();
         found_.clear();
-        auto mark = [&](int slot) {
-            uint32_t& seen = seen_[static_cast<size_t>(slot)];
+        auto mark = [&](const Entry& e) {
+            uint32_t& seen = seen_[static_cast<size_t>(e.slot)];
             if (seen == stamp) return;
             seen = stamp;
-            found_.push_back(slot);
+            found_.push_back(e.slot);
         };
-        for (const int slot : big_)
-            mark(slot);
+        for (const Entry& e : big_)
+            mark(e);
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x)
-                for (const int slot : cells_[static_cast<size_t>(y * cols_ + x)])
-                    mark(slot);
+                for (const Entry& e : cells_[static_cast<size_t>(y * cols_ + x)])
+                    mark(e);
         std::sort(found_.begin(), found_.end());
         for (const int slot : found_)
-            meet(slot);
+            meet(records_[static_cast<size_t>(slot)].entry);
         return true;
     }
     if (count == 1) {
-        for (const int slot : *lists[0])
-            meet(slot);
+        for (const Entry& e : *lists[0])
+            meet(e);
         return true;
     }
     // A merge of the sorted lists; an object over several cells comes up in
     // each of them at once and is met once.
-    const int* at[kMaxMerged];
-    const int* end[kMaxMerged];
+    const Entry* at[kMaxMerged];
+    const Entry* end[kMaxMerged];
     for (int i = 0; i < count; ++i) {
         at[i] = lists[i]->data();
         end[i] = at[i] + lists[i]->size();
     }
     for (;;) {
         int lowest = -1;
+        const Entry* first = nullptr;
         for (int i = 0; i < count; ++i)
-            if (at[i] != end[i] && (lowest < 0 || *at[i] < lowest)) lowest = *at[i];
-        if (lowest < 0) break;
+            if (at[i] != end[i] && (lowest < 0 || at[i]->slot < lowest)) {
+                lowest = at[i]->slot;
+                first = at[i];
+            }
+        if (first == nullptr) break;
+        meet(*first);
         for (int i = 0; i < count; ++i)
-            if (at[i] != end[i] && *at[i] == lowest) ++at[i];
-        meet(lowest);
+            if (at[i] != end[i] && at[i]->slot == lowest) ++at[i];
     }
     return true;
 }

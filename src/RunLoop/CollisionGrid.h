@@ -68,14 +68,20 @@ private:
     // Lists merged in a search; a search over more sorts what it met.
     static constexpr int kMaxMerged = 5;
 
-    struct Record {
+    // What the search reads of an object; each cell holds a copy, so a
+    // search reads its cells in a row.
+    struct Entry {
+        int slot;
         Box box;
         int layer;
-        CObject* object;
-        const CRCom* com;
-        // In the cells: others can collide with it.
-        bool member;
         bool active, boxed;
+    };
+    struct Record {
+        Entry entry;
+        CObject* object = nullptr;
+        const CRCom* com = nullptr;
+        // In the cells: others can collide with it.
+        bool member = false;
     };
 
     int fittedShift(int shift) const;
@@ -94,11 +100,10 @@ private:
     int levelWidth_ = 1, levelHeight_ = 1;
     int shift_ = 6;
     int cols_ = 1, rows_ = 1;
-    // Slots of the members over each cell, in slot order.
-    std::vector<std::vector<int>> cells_ = std::vector<std::vector<int>>(1);
-    // Slots of the members too large for cells, in slot order; every search
-    // reads them.
-    std::vector<int> big_;
+    // The members over each cell, in slot order.
+    std::vector<std::vector<Entry>> cells_ = std::vector<std::vector<Entry>>(1);
+    // The members too large for cells, in slot order; every search reads them.
+    std::vector<Entry> big_;
     std::vector<Record> records_;
     // The last search that met each slot, for searches too wide to merge.
     std::vector<uint32_t> seen_;
