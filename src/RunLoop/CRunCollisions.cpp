@@ -222,9 +222,6 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
     const bool filtered = object->hoType == COI::OBJ_SPR && object->ros;
     const int layerFilter = filtered ? object->ros->rsLayer : 0;
 
-    const int savedFlags = object->hoFlags;
-    object->hoFlags |= CObject::HOF_NOCOLLISION;
-
     std::unique_ptr<std::vector<CObject*>> hits;
     bool maskFetched = false;
     CMask* testedMask = nullptr;
@@ -255,6 +252,7 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
     // The grid has judged box, layer, kind and flags from its records.
     auto considerNear = [&](const CollisionGrid::Near& n) {
         CObject* c = n.object;
+        if (c == object) return;
         if (fine && !n.boxed) {
             if (!maskFetched) {
                 testedMask = fullMask(*this, image, angle, scaleX, scaleY);
@@ -297,7 +295,12 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
                     if (c->hoOiList == chain) hits->push_back(c);
             }
         }
-    } else if (pairs != nullptr) {
+        return hits;
+    }
+    // The walks meet the object itself, which its flag keeps out meanwhile.
+    const int savedFlags = object->hoFlags;
+    object->hoFlags |= CObject::HOF_NOCOLLISION;
+    if (pairs != nullptr) {
         for (const auto& pair : *pairs) {
             const CObjInfo* chain = partnerInfo(pair);
             if (chain == nullptr) continue;

@@ -116,7 +116,8 @@ void CollisionGrid::read(int slot) {
                (!e.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
     e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
     e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
-    r.com = o.roc.get();
+    e.object = r.object;
+    e.com = o.roc.get();
 }
 
 void CollisionGrid::place(int slot) {
@@ -257,8 +258,9 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
     auto meet = [&](const Entry& e) {
         if (!overlaps(b, e.box)) return;
         if (byLayer && e.active && e.layer != layer) return;
-        const Record& r = records_[static_cast<size_t>(e.slot)];
-        out.push_back({r.object, r.com, e.box, e.active, e.boxed});
+        // Its mask is looked up next: the fetch starts now.
+        if (!e.boxed && e.com != nullptr) __builtin_prefetch(e.com);
+        out.push_back({e.object, e.com, e.box, e.active, e.boxed});
     };
 
     // The lists to read: each in slot order.

@@ -75,11 +75,12 @@ private:
         Box box;
         int layer;
         bool active, boxed;
+        CObject* object;
+        const CRCom* com;
     };
     struct Record {
         Entry entry;
         CObject* object = nullptr;
-        const CRCom* com = nullptr;
         // In the cells: others can collide with it.
         bool member = false;
     };
