@@ -36,6 +36,8 @@ struct Page {
     std::unique_ptr<framework::AppFramework> framework;
     std::unique_ptr<RuntimeMain> main;
     std::vector<uint8_t> data;
+    // The download failed: the stop that follows is no normal end.
+    bool failed = false;
 };
 Page* page = nullptr;
 
@@ -56,7 +58,7 @@ std::unique_ptr<host::Bitmap> splash() {
 }
 
 void ended() {
-    if (!page) return;
+    if (!page || page->failed) return;
     if (std::exception_ptr error = page->framework->error()) {
         std::string what = "cannot play";
         try {
@@ -94,6 +96,7 @@ EMSCRIPTEN_KEEPALIVE void qdm_browser_download_done(uint8_t* bytes, int length) 
 EMSCRIPTEN_KEEPALIVE void qdm_browser_download_failed(const char* why) {
     if (!page) return;
     const std::string what = std::string("cannot load data file: ") + why;
+    page->failed = true;
     page->host->debug("qdm: " + what);
     page->host->quit();
     qdm_js_status("error", what.c_str());

@@ -367,3 +367,99 @@ mergeInto(LibraryManager.library, {
     window.dispatchEvent(new CustomEvent('qdm-' + Module['qdmStatus']));
   },
 });
+
+// The page facet (src/Host/BrowserPage.cpp).
+mergeInto(LibraryManager.library, {
+  $qdmString: function (s) {
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  },
+  $qdmString__deps: ['malloc'],
+  $qdmGive: function (s, lengthPtr) {
+    HEAP32[lengthPtr >> 2] = lengthBytesUTF8(s);
+    return qdmString(s);
+  },
+  $qdmGive__deps: ['$qdmString'],
+
+  qdm_js_page_args_clear: function () { QDM.page.args = []; },
+  qdm_js_page_arg_none: function () { QDM.page.args.push(undefined); },
+  qdm_js_page_arg_number: function (v) { QDM.page.args.push(v); },
+  qdm_js_page_arg_string: function (p, n) { QDM.page.args.push(UTF8ToString(p, n)); },
+  qdm_js_page_call: function (p, n) {
+    return QDM.page.answer(() => {
+      // A function of the page looked up by its name: never text that runs.
+      const name = UTF8ToString(p, n);
+      if (!/^[A-Za-z_$][A-Za-z0-9_$]*$/.test(name) || typeof window[name] !== 'function')
+        throw new Error('no page function ' + name);
+      return window[name].apply(window, QDM.page.args);
+    });
+  },
+  qdm_js_page_call_fixed: function (script) {
+    return QDM.page.answer(() => {
+      // The two fixed scripts: the user agent, the page's address.
+      if (script === 0) return navigator.userAgent;
+      if (script === 1) return window.location.href;
+      throw new Error('no such script');
+    });
+  },
+  qdm_js_page_answer_number: function () { return QDM.page.result; },
+  qdm_js_page_answer_string: function (lengthPtr) { return qdmGive(String(QDM.page.result), lengthPtr); },
+  qdm_js_page_answer_string__deps: ['$qdmGive'],
+  qdm_js_page_text: function (what, lengthPtr) {
+    if (what === 0) return qdmGive(window.location.href, lengthPtr);
+    if (what === 1) return qdmGive(navigator.language || 'en', lengthPtr);
+    if (what === 3) return qdmGive(window.location.hostname, lengthPtr);
+    return qdmGive(QDM.page.parameters().map((p) => p[0] + '\0' + p[1]).join('\0'), lengthPtr);
+  },
+  qdm_js_page_text__deps: ['$qdmGive'],
+  qdm_js_page_navigate: function (a, an, t, tn) {
+    const address = UTF8ToString(a, an);
+    const target = UTF8ToString(t, tn) || '_self';
+    try {
+      // A new window gets no handle on this page.
+      window.open(address, target, target === '_blank' ? 'noopener,noreferrer' : '');
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+  qdm_js_channel_listen: function (key, p, n) { return QDM.page.listen(key, UTF8ToString(p, n)) ? 1 : 0; },
+  qdm_js_channel_listen__deps: ['$qdmString', 'free'],
+  qdm_js_channel_close: function (key) { QDM.page.close(key); },
+  qdm_js_channel_send: function (np, nn, op, on, tp, tn) {
+    return QDM.page.send(UTF8ToString(np, nn), UTF8ToString(op, on), UTF8ToString(tp, tn)) ? 1 : 0;
+  },
+  qdm_js_store_read: function (ap, an, ep, en, outPtr) {
+    let value = null;
+    try {
+      value = localStorage.getItem(QDM.page.storeKey(UTF8ToString(ap, an), UTF8ToString(ep, en)));
+    } catch (e) {
+      return -1;
+    }
+    if (value === null) return -1;
+    let bytes;
+    try {
+      bytes = Uint8Array.from(atob(value), (c) => c.charCodeAt(0));
+    } catch (e) {
+      return -1;
+    }
+    const p = _malloc(bytes.length || 1);
+    HEAPU8.set(bytes, p);
+    HEAPU32[outPtr >> 2] = p;
+    return bytes.length;
+  },
+  qdm_js_store_read__deps: ['malloc'],
+  qdm_js_store_write: function (ap, an, ep, en, bp, n) {
+    const bytes = HEAPU8.subarray(bp, bp + n);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    try {
+      localStorage.setItem(QDM.page.storeKey(UTF8ToString(ap, an), UTF8ToString(ep, en)), btoa(text));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+});

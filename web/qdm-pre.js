@@ -175,8 +175,11 @@ Module['qdmAudio'] = QDM.audio;
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  addRunDependency('qdm-page');
+  // Without the player's canvas (the page facet's test module) there is
+  // nothing to wait for.
   QDM.canvas = document.getElementById('qdm-canvas');
+  if (!QDM.canvas) return;
+  addRunDependency('qdm-page');
   QDM.canvas.width = QDM.W;
   QDM.canvas.height = QDM.H;
   QDM.ctx = QDM.canvas.getContext('2d');
@@ -202,4 +205,103 @@ Module['preRun'].push(function () {
   });
   Promise.all([splash, ...fonts.map((f) => document.fonts.load(f).catch(() => null))])
     .then(() => removeRunDependency('qdm-page'));
+});
+
+// The page facet's state: page calls, start parameters, local channels over
+// BroadcastChannel (who listens under a name is kept in local storage, kept
+// fresh while the page lives) and the store's names.
+QDM.page = {
+  args: [],
+  result: undefined,
+  id: Math.random().toString(36).slice(2) + Date.now().toString(36),
+  channels: new Map(),
+  senders: new Map(),
+  heartbeat: 0,
+
+  answer(f) {
+    try {
+      const v = f();
+      QDM.page.result = v;
+      if (typeof v === 'number') return 1;
+      if (typeof v === 'string') return 2;
+      return 0;
+    } catch (e) {
+      return -1;
+    }
+  },
+
+  // window.qdmStartParameters (name to value, set by the embedding page)
+  // or else the page address's query.
+  parameters() {
+    const given = window.qdmStartParameters;
+    if (given && typeof given === 'object') return Object.entries(given).map(([k, v]) => [k, String(v)]);
+    return Array.from(QDM.params.entries());
+  },
+
+  // Names encoded, so an application's entries never mix with another's.
+  storeKey(application, entry) {
+    return 'qdm-store:' + encodeURIComponent(application) + ':' + encodeURIComponent(entry);
+  },
+
+  holderKey(name) { return 'qdm-channel:' + encodeURIComponent(name); },
+  // Someone else's listener counts while it refreshed its claim lately.
+  heldByOther(name) {
+    try {
+      const claim = JSON.parse(localStorage.getItem(QDM.page.holderKey(name)) || 'null');
+      return !!claim && claim.id !== QDM.page.id && Date.now() - claim.at < 3000;
+    } catch (e) {
+      return false;
+    }
+  },
+  claim(name) {
+    try {
+      localStorage.setItem(QDM.page.holderKey(name), JSON.stringify({ id: QDM.page.id, at: Date.now() }));
+    } catch (e) { /* the store is full or off: the channel still listens */ }
+  },
+  listen(key, name) {
+    if (typeof BroadcastChannel === 'undefined' || QDM.page.heldByOther(name)) return false;
+    for (const ch of QDM.page.channels.values()) if (ch.name === name) return false;
+    const bc = new BroadcastChannel('qdm:' + name);
+    bc.onmessage = (e) => {
+      const m = e.data;
+      if (!m || typeof m.operation !== 'string' || typeof m.text !== 'string') return;
+      // The sender's domain is its origin's, whatever the message says.
+      let domain = '';
+      try { domain = new URL(e.origin).hostname; } catch (err) { domain = ''; }
+      const d = qdmString(domain), o = qdmString(m.operation), t = qdmString(m.text);
+      Module['_qdm_browser_channel_message'](key, d, o, t);
+      _free(d); _free(o); _free(t);
+    };
+    QDM.page.channels.set(key, { name: name, bc: bc });
+    QDM.page.claim(name);
+    if (!QDM.page.heartbeat) {
+      QDM.page.heartbeat = setInterval(() => {
+        for (const ch of QDM.page.channels.values()) QDM.page.claim(ch.name);
+      }, 1000);
+    }
+    return true;
+  },
+  close(key) {
+    const ch = QDM.page.channels.get(key);
+    if (!ch) return;
+    ch.bc.close();
+    QDM.page.channels.delete(key);
+    try { localStorage.removeItem(QDM.page.holderKey(ch.name)); } catch (e) { /* nothing to undo */ }
+  },
+  send(name, operation, text) {
+    if (typeof BroadcastChannel === 'undefined') return false;
+    let listening = QDM.page.heldByOther(name);
+    for (const ch of QDM.page.channels.values()) if (ch.name === name) listening = true;
+    if (!listening) return false;
+    let bc = QDM.page.senders.get(name);
+    if (!bc) {
+      bc = new BroadcastChannel('qdm:' + name);
+      QDM.page.senders.set(name, bc);
+    }
+    bc.postMessage({ operation: operation, text: text });
+    return true;
+  },
+};
+window.addEventListener('pagehide', () => {
+  for (const key of Array.from(QDM.page.channels.keys())) QDM.page.close(key);
 });

@@ -72,6 +72,7 @@ std::unique_ptr<Bitmap> BrowserHost::renderStage() {
 }
 
 void BrowserHost::tick() {
+    page_.pollChannels();
     ++ticksAtRate_;
     if (handler_) handler_();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Host/BrowserAudio.h"
+#include "Host/BrowserPage.h"
 #include "Host/BrowserRenderer.h"
 #include "Host/Host.h"
 
@@ -38,6 +39,8 @@ public:
     void setStretchToWindow(bool stretch) override;
     Audio& audio() override { return audio_; }
     BrowserAudio& browserAudio() { return audio_; }
+    // Its channels are polled before every tick.
+    Page& page() override { return page_; }
     // Debug lines go to the page's console.
     void debug(std::string_view utf8Line) override;
 
@@ -62,6 +65,7 @@ private:
 
     Container stage_;
     BrowserAudio audio_;
+    BrowserPage page_;
     BrowserRenderer renderer_;
     std::function<void()> handler_;
     std::function<void()> quitHandler_;
