@@ -2,7 +2,7 @@
 # `make test` builds and passes the test suite (plain and sanitized) and
 # fuzzes the loader for a minute (a fixed seed, so the run repeats). `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J`
 # fuzzes it for longer.
-.PHONY: play test bench deps build build-asan build-fuzz fuzz clean
+.PHONY: play test bench deps build build-asan build-fuzz fuzz web web-test web-bench clean
 
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
@@ -25,11 +25,29 @@ build-fuzz: deps
 fuzz: build-fuzz
 	./fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
+# The player as a web page (build/web/qdm.html with qdm.js and qdm.wasm):
+# emscripten over the runtime, with the data file made by the native tools.
+# Debian's emscripten looks for its node modules on NODE_PATH.
+EMENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+web: build
+	$(EMENV) emcmake cmake -S web -B build/web -DQDM_NATIVE_BUILD=$(CURDIR)/build/default >/dev/null
+	$(EMENV) cmake --build build/web -j4
+
+# The browser tests, in headless Chromium.
+web-test: web
+	cd web && node --test tests/*.test.mjs
+
+# Frames per second in headless Chromium beside the native figure.
+web-bench: web
+	cd web && node tests/bench.mjs
+
 play: build
 	./build/default/game/qdm-player $(ARGS)
 
-test: build build-asan build-fuzz
+test: build build-asan build-fuzz web
 	ctest --preset default
+	cd web && node --test tests/*.test.mjs
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 ctest --preset asan
 	./fuzz/run.sh 60 1 -seed=1
 

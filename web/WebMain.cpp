@@ -1,7 +1,8 @@
 // The page's entry point: the loading screen over the real download of the
 // data file, then the application, on the browser host. Page parameters:
 // data=URL (another data file), ticks=N (stop after N ticks once ready, as
-// qdm-player's --ticks), clock=virtual (the headless host's clock).
+// qdm-player's --ticks), clock=virtual (the headless host's clock, one tick
+// per animation frame), burst=K (with it, K ticks per animation frame).
 #include <emscripten.h>
 
 #include <charconv>
@@ -111,6 +112,10 @@ int main() {
     int ticks = 0;
     const std::string ticksText = pageParam("ticks");
     std::from_chars(ticksText.data(), ticksText.data() + ticksText.size(), ticks);
+    int burst = 1;
+    const std::string burstText = pageParam("burst");
+    std::from_chars(burstText.data(), burstText.data() + burstText.size(), burst);
+    page->host->setTicksPerFrame(std::min(burst, 1000));
 
     page->framework = std::make_unique<framework::AppFramework>(*page->host);
     page->main = std::make_unique<RuntimeMain>(std::span<const uint8_t>{}, game_assets::sounds());

@@ -34,6 +34,12 @@ mergeInto(LibraryManager.library, {
   },
   qdm_js_frame_end: function () {
     Module['qdmFrames'] = (Module['qdmFrames'] || 0) + 1;
+    if (QDM.timing) {
+      // A benchmark: the drawing is made to happen now, not when the page
+      // next shows, and each frame's end is kept.
+      QDM.main.getImageData(0, 0, 1, 1);
+      QDM.timing.push(performance.now());
+    }
   },
   qdm_js_save: function () { QDM.ctx.save(); },
   qdm_js_restore: function () { QDM.ctx.restore(); },

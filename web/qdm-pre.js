@@ -18,6 +18,7 @@ var QDM = {
   running: false,
   splash: null,
   params: new URLSearchParams(location.search),
+  timing: new URLSearchParams(location.search).has('burst') ? [] : null,
 
   colour(rgb, alpha) {
     return 'rgba(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ',' + alpha + ')';
@@ -172,6 +173,7 @@ Module['qdm'] = QDM;
 Module['qdmStatus'] = 'loading';
 Module['qdmDebug'] = [];
 Module['qdmAudio'] = QDM.audio;
+Module['qdmTiming'] = QDM.timing;
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {

@@ -80,7 +80,7 @@ void BrowserHost::tick() {
 void BrowserHost::frame(double nowMs) {
     if (!running_) return;
     audio_.deliverEnded();
-    int due = 1;
+    int due = ticksPerFrame_;
     if (!virtual_) {
         // Ticks since the rate was set that the page's clock has reached.
         const auto reached = static_cast<int64_t>(std::floor((nowMs - rateSinceMs_) * rate_ / 1000));
@@ -88,9 +88,11 @@ void BrowserHost::frame(double nowMs) {
         if (behind > kMaxTicksPerFrame) ticksAtRate_ = reached - kMaxTicksPerFrame;
         due = static_cast<int>(std::clamp<int64_t>(behind, 0, kMaxTicksPerFrame));
     }
-    for (int i = 0; i < due && !quitting_ && handler_; ++i)
+    for (int i = 0; i < due && !quitting_ && handler_; ++i) {
         tick();
-    if (due > 0) renderer_.render(stage_);
+        if (virtual_) renderer_.render(stage_);
+    }
+    if (!virtual_ && due > 0) renderer_.render(stage_);
     if (quitting_ || !handler_) {
         running_ = false;
         quitting_ = false;

@@ -4,6 +4,7 @@
 // animation frames and returns at once: a page never blocks.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -53,6 +54,9 @@ public:
     // frame and n ticks at rate r read n * 1000 / r, so a page plays the
     // same way on every run (tests compare it with the native render).
     void setVirtualClock(bool on) { virtual_ = on; }
+    // With the virtual clock: this many ticks an animation frame, each
+    // drawn (benchmarks measure the page's frames per second so).
+    void setTicksPerFrame(int ticks) { ticksPerFrame_ = std::max(ticks, 1); }
     // Called once after quit(), when the loop has stopped.
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
@@ -72,6 +76,7 @@ private:
     InputListener* listener_ = nullptr;
     int rate_ = 60;
     bool virtual_ = false;
+    int ticksPerFrame_ = 1;
     bool running_ = false;
     bool quitting_ = false;
     // Clock: baseMs_ at the last change of rate, plus the ticks run at the
