@@ -84,9 +84,9 @@ describe('the player page', { skip }, () => {
     });
   }
 
-  it('changes what it shows on a click and on a key held down', async () => {
-    // The virtual clock without a tick limit: one tick per animation frame.
-    const { page } = await openPlayer(browser, `${server.url}/qdm.html?clock=virtual`, ['loading']);
+  it('plays on the real clock and changes what it shows on a click and on a key held down', async () => {
+    // The page's own clock: ticks at the file's rate from animation frames.
+    const { page } = await openPlayer(browser, `${server.url}/qdm.html`, ['loading']);
     try {
       const frames = () => page.evaluate(() => Module.qdmFrames || 0);
       const waitFrames = async (n) => {
