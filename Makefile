@@ -27,10 +27,13 @@ fuzz: build-fuzz
 
 # The player as a web page (build/web/qdm.html with qdm.js and qdm.wasm):
 # emscripten over the runtime, with the data file made by the native tools.
-# Debian's emscripten looks for its node modules on NODE_PATH.
-EMENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+# Debian's emscripten looks for its node modules on NODE_PATH; a user who
+# may not write its cache of built libraries works on a copy in build/.
+EMCACHE = /usr/share/emscripten/cache
+EMENV = env NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} $$([ -w $(EMCACHE) ] || echo EM_CACHE=$(CURDIR)/build/emcache)
 
 web: build
+	[ -w $(EMCACHE) ] || [ -d build/emcache ] || cp -r $(EMCACHE) build/emcache
 	$(EMENV) emcmake cmake -S web -B build/web -DQDM_NATIVE_BUILD=$(CURDIR)/build/default >/dev/null
 	$(EMENV) cmake --build build/web -j4
 
