@@ -231,9 +231,12 @@ mergeInto(LibraryManager.library, {
     const total = span * loops;
     const ch = { key: key, clip: clipKey, start: start, span: span, loops: loops, volume: volume, pan: pan,
                  stopped: false, source: null, gain: null, panner: null, timer: 0, began: 0, real: false };
+    const entry = { channel: key, clip: clipKey, start: start, loops: loops, volume: volume, pan: pan,
+                    audible: false, ended: false };
     const ended = () => {
       if (ch.stopped) return;
       ch.stopped = true;
+      entry.ended = true;
       A.channels.delete(key);
       Module['_qdm_browser_audio_ended'](key);
     };
@@ -260,8 +263,8 @@ mergeInto(LibraryManager.library, {
       ch.timer = setTimeout(ended, total * 1000);
     }
     A.channels.set(key, ch);
-    A.log.push({ channel: key, clip: clipKey, start: start, loops: loops, volume: volume, pan: pan,
-                 audible: ch.real });
+    entry.audible = ch.real;
+    A.log.push(entry);
     return key;
   },
   qdm_js_audio_position: function (key) {

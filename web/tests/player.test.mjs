@@ -169,6 +169,8 @@ describe('the player page', { skip }, () => {
       assert.equal(plays[0].start, 0);
       assert.ok(plays[0].volume > 0 && plays[0].volume <= 1);
       assert.ok(plays[0].pan >= -1 && plays[0].pan <= 1);
+      // The channel ends by itself and the page says so.
+      await page.waitForFunction(() => Module.qdmAudio.log[0].ended === true, null, { timeout: 10000 });
     } finally {
       await page.close();
     }
