@@ -1,7 +1,6 @@
 #include "RuntimeMain.h"
 
 #include "Application/CRunApp.h"
-#include "Services/Utf.h"
 
 RuntimeMain::RuntimeMain(std::span<const uint8_t> qdm, std::vector<std::span<const uint8_t>> sounds)
     : qdm(qdm), qdmByteArray{qdm}, sounds(std::move(sounds)) {
@@ -23,13 +22,10 @@ void RuntimeMain::initialize() {
 
 void RuntimeMain::loadInitialState() {
     if (application_) return;
-    // The hosting page's start parameters and the address the program was
-    // loaded from; a native program's page has none (or what it was told).
-    host::Page& page = hostDisplay()->page();
+    // A native program has no hosting page: no start parameters and no page
+    // address in its load record.
     std::vector<std::pair<std::u16string, std::u16string>> hostVars;
-    for (const auto& [name, value] : page.startParameters())
-        hostVars.emplace_back(utf::fromUtf8(name), utf::fromUtf8(value));
-    std::u16string loaderUrl = utf::fromUtf8(page.loadAddress());
+    std::u16string loaderUrl;
     application_ = std::make_unique<CRunApp>(&qdmByteArray, hostDisplay(), std::move(hostVars), loaderUrl);
     application_->setSounds(sounds);
     application_->load();

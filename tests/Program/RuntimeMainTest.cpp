@@ -9,7 +9,6 @@
 #include "Application/CRunApp.h"
 #include "CPreloader.h"
 #include "Host/HeadlessHost.h"
-#include "Host/NativePage.h"
 #include "RuntimeMain.h"
 #include "Services/DataError.h"
 
@@ -84,32 +83,6 @@ TEST(RuntimeMain, BuildsTheApplicationWhenReady) {
     // white area on the host display.
     EXPECT_EQ(p.fw.loadingScreen(), nullptr);
     EXPECT_EQ(p.host.stage().getChildIndex(&p.main), 0);
-}
-
-// A page that hands the program start parameters, as a web page does.
-class ParameterPage : public host::NativePage {
-public:
-    using NativePage::NativePage;
-    std::vector<std::pair<std::string, std::string>> startParameters() const override {
-        return {{"level", "3"}, {"name", "Zo\u00e9"}};
-    }
-};
-
-TEST(RuntimeMain, TheApplicationKeepsThePagesStartParametersAndAddress) {
-    auto game = defaultGame();
-    ASSERT_FALSE(game.empty());
-    Program p(game);
-    host::NativePageOptions options;
-    options.loadAddress = "https://example.com/play.html?level=3";
-    p.host.setPage(std::make_unique<ParameterPage>(options));
-    p.start(false);
-    p.host.step();
-    CRunApp* app = p.main.application();
-    ASSERT_NE(app, nullptr);
-    const std::vector<std::pair<std::u16string, std::u16string>> expected = {{u"level", u"3"},
-                                                                             {u"name", u"Zo\u00e9"}};
-    EXPECT_EQ(app->hostVars, expected);
-    EXPECT_EQ(app->loaderUrl, u"https://example.com/play.html?level=3");
 }
 
 TEST(RuntimeMain, BadDataStopsTheRunWithTheLoadersError) {
