@@ -32,6 +32,9 @@ class NativePage : public Page {
 public:
     explicit NativePage(NativePageOptions options = {});
     ~NativePage() override;
+    // Its channels point back at it.
+    NativePage(const NativePage&) = delete;
+    NativePage& operator=(const NativePage&) = delete;
 
     bool available() const override { return false; }
     PageAnswer call(std::string_view, std::span<const PageValue>) override { return {}; }
