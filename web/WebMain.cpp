@@ -92,6 +92,7 @@ EMSCRIPTEN_KEEPALIVE void qdm_browser_download_done(uint8_t* bytes, int length) 
     page->main->qdmByteArray = ByteArray{page->data};
     page->framework->reportDownload(page->data.size(), page->data.size());
     page->framework->finishDownload();
+    qdm_js_status("playing", "");
 }
 
 EMSCRIPTEN_KEEPALIVE void qdm_browser_download_failed(const char* why) {

@@ -86,7 +86,7 @@ describe('the player page', { skip }, () => {
 
   it('plays on the real clock and changes what it shows on a click and on a key held down', async () => {
     // The page's own clock: ticks at the file's rate from animation frames.
-    const { page } = await openPlayer(browser, `${server.url}/qdm.html`, ['loading']);
+    const { page } = await openPlayer(browser, `${server.url}/qdm.html`, ['playing']);
     try {
       const frames = () => page.evaluate(() => Module.qdmFrames || 0);
       const waitFrames = async (n) => {
@@ -137,6 +137,7 @@ describe('the player page', { skip }, () => {
       assert.deepEqual(corner.slice(0, 3), [0, 0, 0]);
       assert.equal(await page.evaluate(() => Module.qdmStatus), 'loading');
       release();
+      await page.waitForFunction(() => ['playing', 'ended'].includes(Module.qdmStatus));
       await page.waitForFunction(() => Module.qdmStatus === 'ended');
       const [after] = await canvasPixels(page, [[5, 5]]);
       assert.notDeepEqual(after.slice(0, 3), [0, 0, 0]);
