@@ -138,7 +138,8 @@ var QDM = {
   inflate(input, out) {
     if (out.length === 0) return 0;
     if (typeof fflate === 'undefined') return 4;
-    if (input.length < 2) return input.length === 0 ? 2 : 2;
+    // A stream cut before its header ends is truncated, as zlib says.
+    if (input.length < 2) return 2;
     const cmf = input[0], flg = input[1];
     if ((cmf & 15) !== 8 || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 !== 0 || (flg & 32)) return 3;
     const raw = input.subarray(2);
