@@ -1,6 +1,7 @@
 // The host-page bridge played from data files on the headless host with a
 // scripted page: its conditions, actions and expressions, the address rules
 // and the local channels.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -202,10 +203,9 @@ TEST(HostBridge, AnswersSetTheResultsOfTheirKind) {
         EXPECT_EQ(p.expression(Bridge::EXP_SCRIPT_GETINTRESULT).getInt(), c.asInt);
         EXPECT_EQ(p.expression(Bridge::EXP_SCRIPT_GETFLOATRESULT).getDouble(), c.asReal);
         EXPECT_EQ(p.expression(Bridge::EXP_SCRIPT_GETSTRRESULT).getString(), c.asText);
-        // Through the expression bridge into a counter, which keeps from 0
-        // (a counter without a value block) up to the 32-bit range.
+        // Through the expression bridge into a counter, within its bounds.
         p.trigger(2);
-        if (c.asReal >= 0 && c.asReal < 2147483647.0) {
+        if (std::abs(c.asReal) <= 1000000) {
             EXPECT_EQ(p.counter().getDouble(), c.asReal);
         }
     }
