@@ -19,6 +19,7 @@
 #include "OI/COIList.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
+#include "Objects/CQuestion.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -251,7 +252,7 @@ int CRun::doRunLoop() {
             }
             rhApp->keyNew = false;
         }
-        // The question object reads its answer here once it exists.
+        if (questionObjectOn != nullptr) questionObjectOn->handleQuestion();
         return 0;
     }
 
@@ -488,9 +489,3 @@ void CRun::setCursorCount(int count) {
     rhApp->showCursor(count >= 0 ? 1 : -1);
 }
 
-// ---------------------------------------------------------------------------
-// Object life
-
-void CRun::saveGlobalObjectsData() {}
-
-void CRun::loadGlobalObjectsData() {}

@@ -3,6 +3,7 @@
 // application's.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "Extensions/CExtLoader.h"
 #include "Extensions/CExtStorage.h"
 #include "Extensions/CExtension.h"
+#include "Host/Display.h"
 #include "OI/COI.h"
+#include "Objects/CZUB.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
 
@@ -119,26 +122,44 @@ int CRun::getYMouse() const {
     return rhMouseUsed != 0 ? 0 : rh2MouseY;
 }
 
-void CRun::sendKey(int /*key*/, bool /*down*/) {
-    // Each sub-application object hands the key to its child application's
-    // receiveKey once that object kind exists.
-}
-
 namespace {
 
-// Every extension object, in slot order.
-template <class F> void forEachExtension(CRun& run, F f) {
+// Every object of class T whose kind lies in [minKind, maxKind], in slot
+// order.
+template <class T, class F> void forEachOf(CRun& run, int minKind, int maxKind, F f) {
     int remaining = run.rhNObjects;
     for (size_t slot = 0; slot < run.rhObjectList.size() && remaining > 0; ++slot) {
         CObject* object = run.rhObjectList[slot];
         if (object == nullptr) continue;
         --remaining;
-        if (object->hoType < CExtLoader::JTV_BASE) continue;
-        if (auto* extension = dynamic_cast<CExtension*>(object)) f(*extension);
+        if (object->hoType < minKind || object->hoType > maxKind) continue;
+        if (auto* typed = dynamic_cast<T*>(object)) f(*typed);
     }
 }
 
+template <class F> void forEachExtension(CRun& run, F f) {
+    forEachOf<CExtension>(run, CExtLoader::JTV_BASE, std::numeric_limits<int>::max(), f);
+}
+
+template <class F> void forEachSubApplication(CRun& run, F f) {
+    forEachOf<CZUB>(run, COI::OBJ_ZUB, COI::OBJ_ZUB, f);
+}
+
 } // namespace
+
+void CRun::sendKey(int key, bool down) {
+    forEachSubApplication(*this, [key, down](CZUB& zub) { zub.sendKey(key, down); });
+}
+
+void CRun::subApplicationsAt(int x, int y, std::vector<CRunApp*>& out) {
+    forEachSubApplication(*this, [x, y, &out](CZUB& zub) {
+        CRunApp* child = zub.subApp.get();
+        if (child == nullptr || zub.appSprite == nullptr || !zub.appSprite->visible) return;
+        const int64_t left = child->xMouseOffset, top = child->yMouseOffset;
+        if (x >= left && x < left + child->parentWidth && y >= top && y < top + child->parentHeight)
+            out.push_back(child);
+    });
+}
 
 void CRun::click() {
     forEachExtension(*this, [](CExtension& e) { e.click(); });
