@@ -78,6 +78,28 @@ host::TextFormat CQuestion::formatOf(const CDefText& paragraph) const {
     return tf;
 }
 
+CQuestion::Layout CQuestion::layout(const std::vector<TextSize>& answers, TextSize question) {
+    Layout out;
+    out.answerFieldWidths.assign(answers.size(), 0);
+    int w = 64;
+    int h = 4;
+    // Entry 0 stands for the question.
+    for (size_t i = 1; i < answers.size(); ++i) {
+        w = std::max(w, static_cast<int>(answers[i].width + 28));
+        h = std::max(h, static_cast<int>(answers[i].height * 3 / 2));
+        out.answerFieldWidths[i] = w;
+    }
+    out.gap = std::max(h / 4, 2);
+    w += 28;
+    w = std::max(w, static_cast<int>(question.width + 28));
+    out.questionHeight = std::max(h, static_cast<int>(question.height * 3 / 2));
+    out.width = w;
+    out.answerHeight = h;
+    const int n = static_cast<int>(answers.size());
+    out.height = out.questionHeight + 1 + (h + out.gap) * (n - 1) + out.gap + 4;
+    return out;
+}
+
 void CQuestion::askQuestion() {
     CRun& run = *hoAdRunHeader;
     const CDefTexts& t = *texts();
@@ -91,28 +113,27 @@ void CQuestion::askQuestion() {
         return field;
     };
 
-    textFields.clear();
+    destroyObject();
     textFields.resize(static_cast<size_t>(n));
     const host::TextFormat answerFormat = formatOf(*t.otTexts[1]);
-    int w = 64;
-    int h = 4;
+    std::vector<TextSize> sizes(static_cast<size_t>(n));
     for (int i = 1; i < n; ++i) {
         auto field = makeField(*t.otTexts[static_cast<size_t>(i)], answerFormat);
-        w = std::max(w, static_cast<int>(field->textWidth() + 28));
-        h = std::max(h, static_cast<int>(field->textHeight() * 3 / 2));
-        field->width = w;
-        field->height = h;
+        sizes[static_cast<size_t>(i)] = {field->textWidth(), field->textHeight()};
         textFields[static_cast<size_t>(i)] = std::move(field);
     }
-    const int gap = std::max(h / 4, 2);
-    w += 28;
     auto question = makeField(*t.otTexts[0], formatOf(*t.otTexts[0]));
-    w = std::max(w, static_cast<int>(question->textWidth() + 28));
-    const int q = std::max(h, static_cast<int>(question->textHeight() * 3 / 2));
+    const Layout size = layout(sizes, {question->textWidth(), question->textHeight()});
+    const int w = size.width;
+    const int h = size.answerHeight;
+    const int q = size.questionHeight;
+    for (int i = 1; i < n; ++i) {
+        textFields[static_cast<size_t>(i)]->width = size.answerFieldWidths[static_cast<size_t>(i)];
+        textFields[static_cast<size_t>(i)]->height = h;
+    }
     question->width = w;
     question->height = q;
 
-    destroyObject();
     backSprite = std::make_unique<host::Container>();
     backSprite->x = hoX - run.rhWindowX;
     backSprite->y = hoY - run.rhWindowY;
@@ -121,7 +142,7 @@ void CQuestion::askQuestion() {
     }
 
     backDrawing = std::make_unique<host::Shape>();
-    const int d = q + 1 + (h + gap) * (n - 1) + gap + 4;
+    const int d = size.height;
     backDrawing->graphics.fillRect(0, 0, w, d, COLOUR_FACE);
     border3D(backDrawing->graphics, 0, 0, w, d, false);
     pixelLine(backDrawing->graphics, 2, 2 + q, w - 2, 2 + q, COLOUR_DARK);
@@ -139,7 +160,7 @@ void CQuestion::askQuestion() {
     answerDrawings.clear();
     answerDrawings.resize(static_cast<size_t>(n));
     for (int i = 1; i < n; ++i) {
-        const int top = 2 + q + 1 + gap + (h + gap) * (i - 1);
+        const int top = size.answerTop(i);
         rcA[static_cast<size_t>(i)] = CRect(14, top, w - 14, top + h);
         auto button = std::make_unique<host::Container>();
         button->x = 14;

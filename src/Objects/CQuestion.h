@@ -34,6 +34,25 @@ public:
     void handle() override;
     void kill(bool fast) override;
 
+    // The dialog's sizes from the measured texts (width, height) of the
+    // answers and of the question.
+    struct Layout {
+        int width = 0;        // W
+        int answerHeight = 0; // H
+        int gap = 0;          // G
+        int questionHeight = 0; // Q
+        int height = 0;       // D
+        // The width each answer field gets, indexed by answer number.
+        std::vector<int> answerFieldWidths;
+        // Top of answer i's box.
+        int answerTop(int i) const { return 2 + questionHeight + 1 + gap + (answerHeight + gap) * (i - 1); }
+    };
+    struct TextSize {
+        double width = 0;
+        double height = 0;
+    };
+    static Layout layout(const std::vector<TextSize>& answers, TextSize question);
+
     void askQuestion();
     // Once per tick while the frame is paused; true in the tick an answer
     // is chosen.
