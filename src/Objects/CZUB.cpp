@@ -86,9 +86,7 @@ void CZUB::handle() {
         placeMouseOffsets();
     }
     if (!subApp->playApplication(false)) {
-        destroyObject();
-        subApp->endApplication();
-        subApp.reset();
+        dropChild();
         return;
     }
     oldLevel = level;
@@ -98,9 +96,15 @@ void CZUB::handle() {
 void CZUB::endChild() {
     if (!subApp) return;
     if (subApp->appRunningState == CRunApp::SL_FRAMELOOP) subApp->endFrame();
+    dropChild();
+}
+
+void CZUB::dropChild() {
     destroyObject();
     subApp->endApplication();
+    // The child's planes live in the container: the child goes first.
     subApp.reset();
+    appSprite.reset();
 }
 
 void CZUB::kill(bool /*fast*/) {

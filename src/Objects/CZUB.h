@@ -82,5 +82,7 @@ private:
     void setQuit(int code, int param);
     // The child's mouse offsets from the container's place.
     void placeMouseOffsets();
+    // The frame ended first when one is being played.
     void endChild();
+    void dropChild();
 };
