@@ -124,8 +124,11 @@ public:
     static constexpr int ZUBF_SHARE_PLAYERCTRLS = 0x80000;
 
     // Sub-applications nest at most this deep below the root, whatever
-    // frames they name.
+    // frames they name, and at most this many run under one root at once
+    // (a frame of many boxes, each showing a frame of many boxes, would
+    // otherwise multiply without bound).
     static constexpr int MAX_SUBAPP_DEPTH = 8;
+    static constexpr int MAX_SUBAPPS = 32;
 
     // Global value and string indices run from 0 to this.
     static constexpr int MAX_GLOBAL_INDEX = 1000;
@@ -211,6 +214,9 @@ public:
     int depth() const;
     // Whether this application or one of its ancestors plays frame index.
     bool playsFrameInChain(int index) const;
+    CRunApp& root();
+    // Child applications running below this one; kept by the root.
+    int liveSubApps = 0;
 
     // Key buffer.
     bool getKeyState(int code) const;

@@ -48,3 +48,10 @@ bool CRunApp::playsFrameInChain(int index) const {
         if (app->currentFrame == index) return true;
     return false;
 }
+
+CRunApp& CRunApp::root() {
+    CRunApp* app = this;
+    while (app->parentApp != nullptr)
+        app = app->parentApp;
+    return *app;
+}

@@ -9,9 +9,7 @@
 CZUB::CZUB() = default;
 
 CZUB::~CZUB() {
-    // The child's planes live in the container: the child goes first.
-    subApp.reset();
-    appSprite.reset();
+    releaseChild();
 }
 
 const CDefZUB* CZUB::def() const {
@@ -41,6 +39,11 @@ void CZUB::startZUB(int start) {
         parent->debug("sub-application not started: nested too deep");
         return;
     }
+    CRunApp& root = parent->root();
+    if (root.liveSubApps >= CRunApp::MAX_SUBAPPS) {
+        parent->debug("sub-application not started: too many running");
+        return;
+    }
 
     appSprite = std::make_unique<host::Container>();
     appSprite->x = hoX - run.rhWindowX;
@@ -55,6 +58,7 @@ void CZUB::startZUB(int start) {
 
     subApp = std::make_unique<CRunApp>(parent->qdm, nullptr,
                                        std::vector<std::pair<std::u16string, std::u16string>>{}, std::u16string{});
+    ++root.liveSubApps;
     subApp->setParentApp(parent, start, odOptions, appSprite.get(), hoImgWidth, hoImgHeight);
     subApp->load();
     subApp->startApplication();
@@ -102,6 +106,11 @@ void CZUB::endChild() {
 void CZUB::dropChild() {
     destroyObject();
     subApp->endApplication();
+    releaseChild();
+}
+
+void CZUB::releaseChild() {
+    if (subApp) --subApp->root().liveSubApps;
     // The child's planes live in the container: the child goes first.
     subApp.reset();
     appSprite.reset();

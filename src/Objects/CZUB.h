@@ -85,4 +85,6 @@ private:
     // The frame ended first when one is being played.
     void endChild();
     void dropChild();
+    // Drops the child and its container, without ending anything.
+    void releaseChild();
 };

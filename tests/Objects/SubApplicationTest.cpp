@@ -204,6 +204,30 @@ TEST(SubApplication, NestingStopsAtTheDepthCap) {
     EXPECT_EQ(depth, CRunApp::MAX_SUBAPP_DEPTH);
 }
 
+TEST(SubApplication, AtMostACappedNumberRunUnderOneRoot) {
+    // Frame 0 holds many boxes of frame 1, and frame 1 many boxes of
+    // frame 2: without a cap they would multiply.
+    constexpr int boxes = 10;
+    writer::AppDesc d = game(3, {1, CZUB::ZUBF_INTERNAL, u"", true});
+    d.objects.push_back(zubDefinition(2, {2, CZUB::ZUBF_INTERNAL, u"", true}));
+    for (int i = 1; i < boxes; ++i)
+        d.frames[0].levelObjects.push_back(objtest::placed(i, kOiZub, 10 * i, 10));
+    for (int i = 0; i < boxes; ++i)
+        d.frames[1].levelObjects.push_back(objtest::placed(i, 2, 10 * i, 10));
+    objtest::Played p(d);
+    CRunApp& root = *p.g.app.app;
+    EXPECT_EQ(root.liveSubApps, CRunApp::MAX_SUBAPPS);
+    int started = 0;
+    for (int slot = 0; slot < boxes; ++slot)
+        started += dynamic_cast<CZUB*>(p.object(slot))->subApp != nullptr ? 1 : 0;
+    EXPECT_EQ(started, boxes) << "the first-level boxes start first";
+    // Frame 2 holds no box.
+    p.run().rhQuit = CRun::LOOPEXIT_GOTOLEVEL;
+    p.run().rhQuitParam = 0x8000 | 2;
+    p.g.tick();
+    EXPECT_EQ(root.liveSubApps, 0) << "the frame's end ended them all";
+}
+
 TEST(SubApplication, TheChildsPointerCountsFromItsBoxOnTheDisplay) {
     // The root centres a smaller frame in its window: the box moves with it.
     const struct Case {
