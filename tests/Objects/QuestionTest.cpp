@@ -52,8 +52,9 @@ constexpr int kQuestionY = 50;
 // "Blue" and "Green".
 writer::AppDesc questionGame() {
     writer::AppDesc d = objtest::game();
+    // The record's default options (movements, animations, values and
+    // sprites) give the question components it does not use.
     writer::ObjectCommonDesc c;
-    c.oeFlags = 0;
     c.texts = writer::TextBlockDesc{0, 0,
                                     {{-1, 0, 0, u"Which?"},
                                      {-1, CDefText::TSF_CORRECT, 0, u"Red"},

@@ -29,8 +29,9 @@ struct ZubDef {
 };
 
 writer::ObjectInfoDesc zubDefinition(int handle, const ZubDef& z) {
+    // The record's default options give the object components it does not
+    // use but its movement.
     writer::ObjectCommonDesc c;
-    c.oeFlags = 0;
     c.flags2 = z.visible ? 8 : 0;
     c.subApplication = writer::SubApplicationDesc{kBoxW, kBoxH, 0, z.startFrame, z.options, z.name};
     writer::ObjectInfoDesc oi;
