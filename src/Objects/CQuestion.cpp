@@ -1,6 +1,7 @@
 #include "Objects/CQuestion.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
@@ -15,6 +16,7 @@
 #include "OI/CDefTexts.h"
 #include "OI/CObjectCommon.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 #include "Services/Utf.h"
 
 namespace {
@@ -79,31 +81,40 @@ host::TextFormat CQuestion::formatOf(const CDefText& paragraph) const {
 }
 
 CQuestion::Layout CQuestion::layout(const std::vector<TextSize>& answers, TextSize question) {
+    // Texts from the data file may be of any size: each counts at most
+    // MAX_TEXT_EXTENT, so that no sum below leaves 32 bits.
+    auto extent = [](double v) { return std::clamp(int32::truncate(v), 0, MAX_TEXT_EXTENT); };
     Layout out;
     out.answerFieldWidths.assign(answers.size(), 0);
     int w = 64;
     int h = 4;
     // Entry 0 stands for the question.
     for (size_t i = 1; i < answers.size(); ++i) {
-        w = std::max(w, static_cast<int>(answers[i].width + 28));
-        h = std::max(h, static_cast<int>(answers[i].height * 3 / 2));
+        w = std::max(w, extent(answers[i].width) + 28);
+        h = std::max(h, extent(answers[i].height) * 3 / 2);
         out.answerFieldWidths[i] = w;
     }
     out.gap = std::max(h / 4, 2);
     w += 28;
-    w = std::max(w, static_cast<int>(question.width + 28));
-    out.questionHeight = std::max(h, static_cast<int>(question.height * 3 / 2));
+    w = std::max(w, extent(question.width) + 28);
+    out.questionHeight = std::max(h, extent(question.height) * 3 / 2);
     out.width = w;
     out.answerHeight = h;
-    const int n = static_cast<int>(answers.size());
-    out.height = out.questionHeight + 1 + (h + out.gap) * (n - 1) + out.gap + 4;
+    const int64_t rows = static_cast<int64_t>(answers.size()) - 1;
+    out.height = int32::saturate(int64_t{out.questionHeight} + 1 + (int64_t{h} + out.gap) * rows + out.gap + 4);
     return out;
+}
+
+int CQuestion::Layout::answerTop(int i) const {
+    return int32::saturate(int64_t{questionHeight} + 3 + gap + (int64_t{answerHeight} + gap) * (i - 1));
 }
 
 void CQuestion::askQuestion() {
     CRun& run = *hoAdRunHeader;
     const CDefTexts& t = *texts();
-    numQuestions = static_cast<int>(t.otTexts.size());
+    if (t.otTexts.size() > MAX_ANSWERS + 1)
+        run.rhApp->debug("a question shows its first " + std::to_string(MAX_ANSWERS) + " answers");
+    numQuestions = static_cast<int>(std::min(t.otTexts.size(), MAX_ANSWERS + 1));
     const int n = numQuestions;
     auto makeField = [](const CDefText& paragraph, const host::TextFormat& tf) {
         auto field = std::make_unique<host::TextField>();
@@ -135,8 +146,8 @@ void CQuestion::askQuestion() {
     question->height = q;
 
     backSprite = std::make_unique<host::Container>();
-    backSprite->x = hoX - run.rhWindowX;
-    backSprite->y = hoY - run.rhWindowY;
+    backSprite->x = int64_t{hoX} - run.rhWindowX;
+    backSprite->y = int64_t{hoY} - run.rhWindowY;
     if (!run.rhFrame->layers.empty()) {
         if (host::Container* plane = run.rhFrame->layers.back()->planeSprites.get()) plane->addChild(backSprite.get());
     }
@@ -161,7 +172,7 @@ void CQuestion::askQuestion() {
     answerDrawings.resize(static_cast<size_t>(n));
     for (int i = 1; i < n; ++i) {
         const int top = size.answerTop(i);
-        rcA[static_cast<size_t>(i)] = CRect(14, top, w - 14, top + h);
+        rcA[static_cast<size_t>(i)] = CRect(14, top, w - 14, int32::saturatingAdd(top, h));
         auto button = std::make_unique<host::Container>();
         button->x = 14;
         button->y = top;
@@ -214,8 +225,8 @@ void CQuestion::border3D(host::Graphics& g, int l, int t, int r, int b, bool pre
 
 int CQuestion::getQuestion() const {
     const CRun& run = *hoAdRunHeader;
-    const int dx = hoX - run.rhWindowX;
-    const int dy = hoY - run.rhWindowY;
+    const int64_t dx = int64_t{hoX} - run.rhWindowX;
+    const int64_t dy = int64_t{hoY} - run.rhWindowY;
     const int x = run.rhApp->mouseX;
     const int y = run.rhApp->mouseY;
     for (int i = 1; i < numQuestions && static_cast<size_t>(i) < rcA.size(); ++i) {

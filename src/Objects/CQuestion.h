@@ -27,6 +27,10 @@ public:
     static constexpr uint32_t COLOUR_WHITE = 0xFFFFFF;
     static constexpr uint32_t COLOUR_DARK = 0x808080;
     static constexpr uint32_t COLOUR_FACE = 0xC0C0C0;
+    // A dialog shows at most this many answers, and sizes itself to texts
+    // of at most this many pixels either way.
+    static constexpr size_t MAX_ANSWERS = 256;
+    static constexpr int MAX_TEXT_EXTENT = 1 << 20;
 
     CQuestion();
     ~CQuestion() override;
@@ -45,7 +49,7 @@ public:
         // The width each answer field gets, indexed by answer number.
         std::vector<int> answerFieldWidths;
         // Top of answer i's box.
-        int answerTop(int i) const { return 2 + questionHeight + 1 + gap + (answerHeight + gap) * (i - 1); }
+        int answerTop(int i) const;
     };
     struct TextSize {
         double width = 0;

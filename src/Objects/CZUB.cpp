@@ -5,6 +5,7 @@
 #include "OI/CDefZUB.h"
 #include "OI/CObjectCommon.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 CZUB::CZUB() = default;
 
@@ -46,8 +47,8 @@ void CZUB::startZUB(int start) {
     }
 
     appSprite = std::make_unique<host::Container>();
-    appSprite->x = hoX - run.rhWindowX;
-    appSprite->y = hoY - run.rhWindowY;
+    appSprite->x = int64_t{hoX} - run.rhWindowX;
+    appSprite->y = int64_t{hoY} - run.rhWindowY;
     if (parent->planeControls) parent->planeControls->addChild(appSprite.get());
     bVisible = hoCommon != nullptr && (hoCommon->ocFlags2 & CObjectCommon::OCFLAGS2_VISIBLEATSTART) != 0;
     appSprite->visible = bVisible;
@@ -70,8 +71,9 @@ void CZUB::placeMouseOffsets() {
     // The container stands on the control plane, which the parent places
     // at its frame's offset in its own container.
     const CRunApp& parent = *hoAdRunHeader->rhApp;
-    subApp->setMouseOffsets(parent.xMouseOffset + parent.xOffset + static_cast<int>(appSprite->x),
-                            parent.yMouseOffset + parent.yOffset + static_cast<int>(appSprite->y));
+    subApp->setMouseOffsets(
+        int32::wrap(int64_t{parent.xMouseOffset} + parent.xOffset + int32::truncate(appSprite->x)),
+        int32::wrap(int64_t{parent.yMouseOffset} + parent.yOffset + int32::truncate(appSprite->y)));
 }
 
 void CZUB::handle() {
@@ -83,8 +85,8 @@ void CZUB::handle() {
             oldWidth = hoImgWidth;
             oldHeight = hoImgHeight;
         }
-        appSprite->x = hoX - hoAdRunHeader->rhWindowX;
-        appSprite->y = hoY - hoAdRunHeader->rhWindowY;
+        appSprite->x = int64_t{hoX} - hoAdRunHeader->rhWindowX;
+        appSprite->y = int64_t{hoY} - hoAdRunHeader->rhWindowY;
         oldX = hoX;
         oldY = hoY;
         placeMouseOffsets();

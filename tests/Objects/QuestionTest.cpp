@@ -31,6 +31,8 @@ TEST(QuestionLayout, SizesFollowTheMeasuredTexts) {
          {0, 64, 64, 64}},
         {"a wide question widens the dialog", {{}, {20, 10}}, {200, 30}, 228, 15, 3, 45, 71, {0, 64}},
         {"tiny texts keep the least sizes", {{}, {1, 1}}, {1, 1}, 92, 4, 2, 4, 17, {0, 64}},
+        {"texts of any size count at most 2^20 pixels", {{}, {1e12, 1e12}}, {1e12, -1e12}, 1048632, 1572864,
+         393216, 1572864, 3932165, {0, 1048604}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
