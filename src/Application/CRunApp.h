@@ -6,7 +6,7 @@
 // By topic: CRunApp.cpp (life, display, the nearest host), CRunAppLoad.cpp
 // (the data file's chunks), CRunAppStates.cpp (the frame state machine),
 // CRunAppValues.cpp (game-wide values), CRunAppInput.cpp (keys, pointer,
-// focus).
+// focus), CRunAppLinks.cpp (a sub-application's links to its parent).
 #pragma once
 
 #include <array>

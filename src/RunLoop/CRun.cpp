@@ -488,4 +488,3 @@ void CRun::freeMouse() {
 void CRun::setCursorCount(int count) {
     rhApp->showCursor(count >= 0 ? 1 : -1);
 }
-

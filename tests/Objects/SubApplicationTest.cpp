@@ -308,6 +308,12 @@ TEST(SubApplication, ANewSizeReachesTheChildAtTheNextMove) {
     EXPECT_EQ(zub.subApp->frame->leEditWinWidth, 60);
     EXPECT_EQ(zub.appSprite->x, kBoxX + 10);
     EXPECT_EQ(zub.subApp->xMouseOffset, kBoxX + 10);
+
+    // A width of 0 changes the window's width but not the frame's.
+    zub.subApp->changeWindowDimensions(0, 0);
+    EXPECT_EQ(zub.subApp->gaCxWin, 0);
+    EXPECT_EQ(zub.subApp->gaCyWin, 480);
+    EXPECT_EQ(zub.subApp->frame->leEditWinWidth, 60);
 }
 
 } // namespace
