@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../Objects/ObjectFixture.h"
+#include "OI/CDefCounters.h"
 #include "OI/COI.h"
 #include "Objects/CCounter.h"
 #include "Objects/CText.h"
@@ -33,10 +34,17 @@ writer::ObjectInfoDesc definition(int handle, int type, std::u16string name, con
     return oi;
 }
 
+// Shown as a text, so the value on display can be read back.
 writer::ObjectCommonDesc counterRecord() {
     writer::ObjectCommonDesc c;
     c.oeFlags = 512;
     c.counter = writer::CounterValueDesc{3, 0, 100};
+    writer::CounterDisplayDesc display;
+    display.displayType = CDefCounters::CTA_TEXT;
+    display.width = 60;
+    display.height = 20;
+    display.colour1 = 0xFFFFFF;
+    c.display = display;
     return c;
 }
 
@@ -110,7 +118,8 @@ TEST(GlobalObjects, ACounterCarriesItsValueAndLimitsIntoTheNextFrame) {
     EXPECT_EQ(second.rsValue.getInt(), 12);
     EXPECT_EQ(second.rsMini, 0);
     EXPECT_EQ(second.rsMaxi, 50);
-    EXPECT_TRUE(second.bCounterChanged);
+    ASSERT_NE(second.textField, nullptr);
+    EXPECT_EQ(second.textField->text(), "12") << "the display shows the value carried over";
 }
 
 TEST(GlobalObjects, KeysAreTheNameFollowedByTheKind) {
