@@ -312,7 +312,7 @@ TEST(SubApplication, ANewSizeReachesTheChildAtTheNextMove) {
     // A width of 0 changes the window's width but not the frame's.
     zub.subApp->changeWindowDimensions(0, 0);
     EXPECT_EQ(zub.subApp->gaCxWin, 0);
-    EXPECT_EQ(zub.subApp->gaCyWin, 480);
+    EXPECT_EQ(zub.subApp->gaCyWin, kBoxH) << "from the move above";
     EXPECT_EQ(zub.subApp->frame->leEditWinWidth, 60);
 }
 
