@@ -108,6 +108,8 @@ constexpr int EVENT_DESTROYED = -33;
 constexpr int32_t EVENT_QUESTION_ANSWER = code(-83, ObjectKinds::OBJ_QUEST);
 constexpr int32_t EVENT_QUESTION_RIGHT = code(-81, ObjectKinds::OBJ_QUEST);
 constexpr int32_t EVENT_QUESTION_WRONG = code(-82, ObjectKinds::OBJ_QUEST);
+// An object's turn in a for-each list.
+constexpr int EVENT_FOREACH = -41;
 // Action number of a kind's wrap action.
 constexpr int ACT_WRAP = 8;
 

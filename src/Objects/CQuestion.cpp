@@ -15,6 +15,7 @@
 #include "OI/CDefText.h"
 #include "OI/CDefTexts.h"
 #include "OI/CObjectCommon.h"
+#include "Objects/ObjectRef.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
 #include "Services/Utf.h"
@@ -184,7 +185,7 @@ void CQuestion::askQuestion() {
         drawAnswer(i, false);
     }
     currentDown = 0;
-    run.questionObjectOn = this;
+    run.questionObjectOn = ObjectRef::of(this);
 }
 
 void CQuestion::drawAnswer(int answer, bool pressed) {
@@ -268,7 +269,7 @@ bool CQuestion::handleQuestion() {
                                                                         : codes::EVENT_QUESTION_WRONG,
                        0, this, hoOi);
     destroyObject();
-    run.questionObjectOn = nullptr;
+    run.questionObjectOn.clear();
     run.resume();
     run.destroy_Add(hoNumber);
     hoCallRoutine = false;
@@ -286,5 +287,6 @@ void CQuestion::destroyObject() {
 
 void CQuestion::kill(bool /*fast*/) {
     destroyObject();
-    if (hoAdRunHeader != nullptr && hoAdRunHeader->questionObjectOn == this) hoAdRunHeader->questionObjectOn = nullptr;
+    if (hoAdRunHeader != nullptr && hoAdRunHeader->questionObjectOn.refersTo(this))
+        hoAdRunHeader->questionObjectOn.clear();
 }

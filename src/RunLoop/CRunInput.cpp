@@ -16,7 +16,9 @@
 #include "Host/Display.h"
 #include "OI/COI.h"
 #include "Objects/CZUB.h"
+#include "RunLoop/CDemoRecord.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/ForEachObject.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -43,12 +45,20 @@ void CRun::f_PlayerInput() {
     for (int p = 0; p < MAX_PLAYERS; ++p)
         rh2OldPlayer[p] = rhPlayer[p];
 
-    // Recorded input replaces the keys and the pointer once it plays.
-    joyTest();
+    // Recorded input replaces the keys and the pointer while it plays.
+    const CDemoRecord* demo = playingDemo();
+    if (demo != nullptr) {
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            rhPlayer[p] = demo->getJoystick(p);
+    } else {
+        joyTest();
+    }
 
     getMouseCoords();
     if (rhMouseUsed != 0) {
-        rh2MouseKeys = rhApp->getKeyState(CRunApp::KEY_LBUTTON) ? MOUSE_LEFT : 0;
+        const bool left = demo != nullptr ? demo->getKeyState(CRunApp::KEY_LBUTTON)
+                                          : rhApp->getKeyState(CRunApp::KEY_LBUTTON);
+        rh2MouseKeys = left ? MOUSE_LEFT : 0;
         // A count beyond the players there are reaches no further.
         for (int p = 0; p < rhNPlayers && p < MAX_PLAYERS; ++p)
             if ((rhMouseUsed & (1 << p)) != 0)
@@ -98,6 +108,11 @@ void CRun::joyTest() {
 }
 
 void CRun::getMouseCoords() {
+    if (const CDemoRecord* demo = playingDemo()) {
+        rh2MouseX = demo->getMouseX();
+        rh2MouseY = demo->getMouseY();
+        return;
+    }
     rh2MouseX = int32::wrappingAdd(rhApp->mouseX, rhWindowX);
     rh2MouseY = int32::wrappingAdd(rhApp->mouseY, rhWindowY);
 }
@@ -127,14 +142,10 @@ namespace {
 // Every object of class T whose kind lies in [minKind, maxKind], in slot
 // order.
 template <class T, class F> void forEachOf(CRun& run, int minKind, int maxKind, F f) {
-    int remaining = run.rhNObjects;
-    for (size_t slot = 0; slot < run.rhObjectList.size() && remaining > 0; ++slot) {
-        CObject* object = run.rhObjectList[slot];
-        if (object == nullptr) continue;
-        --remaining;
-        if (object->hoType < minKind || object->hoType > maxKind) continue;
+    forEachObject(run, [&](CObject* object) {
+        if (object->hoType < minKind || object->hoType > maxKind) return;
         if (auto* typed = dynamic_cast<T*>(object)) f(*typed);
-    }
+    });
 }
 
 template <class F> void forEachExtension(CRun& run, F f) {

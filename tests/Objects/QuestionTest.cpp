@@ -100,7 +100,7 @@ struct Asking {
 TEST(Question, ItsFirstHandlePausesTheFrameAndOpensTheDialog) {
     Asking a;
     EXPECT_EQ(a.p.run().rh2PauseCompteur, 1);
-    EXPECT_EQ(a.p.run().questionObjectOn, &a.question());
+    EXPECT_EQ(a.p.run().questionObjectOn.get(a.p.run()), &a.question());
     EXPECT_FALSE(a.question().hoCallRoutine);
     const int loops = a.p.run().rhLoopCount;
     a.p.g.tick(3);
@@ -126,7 +126,7 @@ TEST(Question, APressAndAReleaseOnOneAnswerChooseIt) {
         EXPECT_EQ(a.question().currentDown, c.answer);
         a.release();
         EXPECT_EQ(a.p.run().rh2PauseCompteur, 0) << "resumed";
-        EXPECT_EQ(a.p.run().questionObjectOn, nullptr);
+        EXPECT_TRUE(a.p.run().questionObjectOn.empty());
         EXPECT_EQ(a.question().backSprite, nullptr) << "dialog removed";
         const std::vector<std::pair<int, int>> expected = {{codes::EVENT_QUESTION_ANSWER, c.answer},
                                                            {c.verdict, 0}};
