@@ -4,10 +4,11 @@
 #include <iostream>
 
 #include "Host/CairoRenderer.h"
+#include "Host/NativePage.h"
 
 namespace host {
 
-HeadlessHost::HeadlessHost() = default;
+HeadlessHost::HeadlessHost() : page_(std::make_unique<NativePage>()) {}
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::setTickRate(int ticksPerSecond) {
@@ -33,6 +34,7 @@ int HeadlessHost::run() {
 }
 
 void HeadlessHost::step() {
+    page_->pollChannels();
     if (beforeTick_) beforeTick_();
     ++ticks_;
     ++ticksAtRate_;
@@ -45,9 +47,15 @@ int64_t HeadlessHost::mixTarget() const {
 }
 
 std::unique_ptr<Bitmap> HeadlessHost::renderStage() {
-    if (!renderer_) renderer_ = std::make_unique<CairoRenderer>(kStageWidth, kStageHeight);
+    if (!renderer_) renderer_ = std::make_unique<CairoRenderer>(kStageWidth, kStageHeight, renderThreads_);
     renderer_->render(stage_);
     return renderer_->toBitmap();
+}
+
+void HeadlessHost::setRenderThreads(int threads) {
+    if (threads == renderThreads_) return;
+    renderThreads_ = threads;
+    renderer_.reset();
 }
 
 void HeadlessHost::keyDown(int keyCode) {

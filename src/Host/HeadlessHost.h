@@ -33,6 +33,10 @@ public:
     void debug(std::string_view utf8Line) override;
     void setDebugSink(std::function<void(std::string_view)> sink) { debugSink_ = std::move(sink); }
     Audio& audio() override { return mixer_; }
+    // The native page until another is set; its channels are polled before
+    // every tick.
+    Page& page() override { return *page_; }
+    void setPage(std::unique_ptr<Page> page) { page_ = std::move(page); }
     // The mixer behind audio(): after each tick's handler it mixes that
     // tick's period, so a sound started during tick n sounds from the
     // clock's time at the start of tick n.
@@ -43,6 +47,9 @@ public:
     int run() override;
     void quit() override { quitting_ = true; }
     std::unique_ptr<Bitmap> renderStage() override;
+    // The bands the renderer draws side by side; 0 (the default) sizes them
+    // to the shared render pool.
+    void setRenderThreads(int threads);
 
     // One tick: the before-tick hook runs (input arrives between ticks),
     // the clock advances, then the handler runs.
@@ -69,7 +76,9 @@ private:
 
     Container stage_;
     SoftwareMixer mixer_;
+    std::unique_ptr<Page> page_;
     std::unique_ptr<CairoRenderer> renderer_;
+    int renderThreads_ = 0;
     std::function<void()> handler_;
     std::function<void()> beforeTick_;
     std::function<void(std::string_view)> debugSink_;

@@ -22,6 +22,7 @@
 #include "Objects/CObject.h"
 #include "Objects/CQuestion.h"
 #include "RunLoop/CDemoRecord.h"
+#include "RunLoop/ForEachExtension.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -417,11 +418,13 @@ void CRun::pause() {
     if (rhApp->host != nullptr) rhApp->host->showPointer(true);
     if (rhApp->soundPlayer) rhApp->soundPlayer->pause();
     rhApp->keyNew = false;
+    forEachExtension(*this, [](CExtension& e) { e.pauseRunObject(); });
 }
 
 void CRun::resume() {
     if (rh2PauseCompteur == 0) return;
     rh2PauseCompteur = 0;
+    forEachExtension(*this, [](CExtension& e) { e.continueRunObject(); });
     if (rhApp->soundPlayer) rhApp->soundPlayer->resume();
     captureMouse();
     rhApp->flushKeyboard();

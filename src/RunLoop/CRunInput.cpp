@@ -3,7 +3,6 @@
 // application's.
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "Extensions/CExtStorage.h"
 #include "Extensions/CExtension.h"
 #include "Host/Display.h"
+#include "RunLoop/ForEachExtension.h"
 #include "OI/COI.h"
 #include "Objects/CZUB.h"
 #include "RunLoop/CDemoRecord.h"
@@ -139,21 +139,12 @@ int CRun::getYMouse() const {
 
 namespace {
 
-// Every object of class T whose kind lies in [minKind, maxKind], in slot
-// order.
-template <class T, class F> void forEachOf(CRun& run, int minKind, int maxKind, F f) {
-    forEachObject(run, [&](CObject* object) {
-        if (object->hoType < minKind || object->hoType > maxKind) return;
-        if (auto* typed = dynamic_cast<T*>(object)) f(*typed);
-    });
-}
-
-template <class F> void forEachExtension(CRun& run, F f) {
-    forEachOf<CExtension>(run, CExtLoader::JTV_BASE, std::numeric_limits<int>::max(), f);
-}
-
+// Every sub-application object, in slot order.
 template <class F> void forEachSubApplication(CRun& run, F f) {
-    forEachOf<CZUB>(run, COI::OBJ_ZUB, COI::OBJ_ZUB, f);
+    forEachObject(run, [&](CObject* object) {
+        if (object->hoType != COI::OBJ_ZUB) return;
+        if (auto* zub = dynamic_cast<CZUB*>(object)) f(*zub);
+    });
 }
 
 } // namespace

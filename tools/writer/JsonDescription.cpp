@@ -7,6 +7,7 @@
 
 #include "writer/BackdropWriter.h"
 #include "writer/EventWriter.h"
+#include "writer/ExtensionJson.h"
 #include "writer/MovementWriter.h"
 #include "writer/ObjectWriter.h"
 #include "writer/PngImage.h"
@@ -441,6 +442,7 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
     }
     if (const json* text = f.get("text")) c.texts = parseTextBlock(*text, where + ".text");
     if (const json* display = f.get("display")) c.display = parseDisplay(*display, where + ".display");
+    if (const json* e = f.get("extension")) c.extension = parseExtensionBlock(*e, where + ".extension");
     if (const json* zub = f.get("subApplication")) {
         Fields z(*zub, where + ".subApplication");
         c.subApplication = readSubApplication(z);
