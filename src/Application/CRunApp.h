@@ -6,13 +6,14 @@
 // By topic: CRunApp.cpp (life, display, the nearest host), CRunAppLoad.cpp
 // (the data file's chunks), CRunAppStates.cpp (the frame state machine),
 // CRunAppValues.cpp (game-wide values), CRunAppInput.cpp (keys, pointer,
-// focus).
+// focus), CRunAppLinks.cpp (a sub-application's links to its parent).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,6 +34,7 @@
 #include "Extensions/CExtStorage.h"
 #include "OI/COIList.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CSaveGlobal.h"
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
 
@@ -122,6 +124,13 @@ public:
     static constexpr int ZUBF_SHARE_SCORES = 4;
     static constexpr int ZUBF_SHARE_PLAYERCTRLS = 0x80000;
 
+    // Sub-applications nest at most this deep below the root, whatever
+    // frames they name, and at most this many run under one root at once
+    // (a frame of many boxes, each showing a frame of many boxes, would
+    // otherwise multiply without bound).
+    static constexpr int MAX_SUBAPP_DEPTH = 8;
+    static constexpr int MAX_SUBAPPS = 32;
+
     // Global value and string indices run from 0 to this.
     static constexpr int MAX_GLOBAL_INDEX = 1000;
 
@@ -174,6 +183,8 @@ public:
     // Game-wide values, made at every new game.
     void initGlobal();
     void killGlobalData();
+    // The store's record of a global-object key; null when none.
+    CSaveGlobal* findGlobalObjects(std::u16string_view key);
     // The tables this application uses: its own or the nearest ancestor's.
     std::deque<CValue>* getGlobalValues();
     std::vector<std::u16string>* getGlobalStrings();
@@ -192,6 +203,21 @@ public:
     void setGlobalStringAt(int i, std::u16string_view s);
     int getNGlobalValues() const;
     int getNGlobalStrings() const;
+
+    // Sub-application links (CRunAppLinks.cpp). setParentApp comes before
+    // load; the container is the child's, clipped to width x height.
+    void setParentApp(CRunApp* parent, int start, int options, host::Container* container, int width,
+                      int height);
+    // The container's position on the host display.
+    void setMouseOffsets(int x, int y);
+    void changeWindowDimensions(int width, int height);
+    // Parent links up to the root: 0 for the root.
+    int depth() const;
+    // Whether this application or one of its ancestors plays frame index.
+    bool playsFrameInChain(int index) const;
+    CRunApp& root();
+    // Child applications running below this one; kept by the root.
+    int liveSubApps = 0;
 
     // Key buffer.
     bool getKeyState(int code) const;
@@ -256,6 +282,9 @@ public:
 
     CRunApp* parentApp = nullptr;
     int parentOptions = 0;
+    // Size of a sub-application's area in its parent.
+    int parentWidth = 0;
+    int parentHeight = 0;
     bool bPreloader = false;
     // This application's display container: made by load for the root,
     // given by the parent for a sub-application.
@@ -318,6 +347,9 @@ public:
     std::unique_ptr<std::array<int32_t, MAX_PLAYER>> lives;
     std::unique_ptr<std::array<int32_t, MAX_PLAYER>> scores;
     std::array<std::u16string, MAX_PLAYER> playerNames;
+    // The saved state of global objects between frames, in the order their
+    // keys were first stored; made on the first store, dropped at a new game.
+    std::unique_ptr<std::vector<CSaveGlobal>> adGO;
     // Records extensions keep across frames; made on the first store.
     std::unique_ptr<std::vector<std::unique_ptr<CExtStorage>>> extensionStorage;
 
@@ -399,6 +431,12 @@ private:
     // mainSprite's own drawing (the window's border colour), its child 0.
     std::unique_ptr<host::Shape> mainDrawing_;
     bool tickSubscribed_ = false;
+    // Pointer events over a child's box reach the child first (and its own
+    // children before it).
+    void toChildrenUnderPointer(const std::function<void(CRunApp&)>& handler);
+    // The pointer's last position on the host display.
+    int pointerX_ = 0;
+    int pointerY_ = 0;
     // Passes the host's input to the handlers above; registered on the host
     // by the root application between start and end.
     class InputAdapter;

@@ -51,7 +51,16 @@ void CRunApp::receiveKey(int code, bool down) {
     keyNew = true;
 }
 
+void CRunApp::toChildrenUnderPointer(const std::function<void(CRunApp&)>& handler) {
+    if (!run) return;
+    std::vector<CRunApp*> children;
+    run->subApplicationsAt(pointerX_, pointerY_, children);
+    for (CRunApp* child : children)
+        handler(*child);
+}
+
 void CRunApp::onMouseDown() {
+    toChildrenUnderPointer([](CRunApp& child) { child.onMouseDown(); });
     bMouseIn = true;
     keyBuffer[KEY_LBUTTON] = 1;
     const int64_t t = clockMs();
@@ -79,10 +88,14 @@ void CRunApp::click(int n) {
 }
 
 void CRunApp::onMouseUp() {
+    toChildrenUnderPointer([](CRunApp& child) { child.onMouseUp(); });
     keyBuffer[KEY_LBUTTON] = 0;
 }
 
 void CRunApp::onMouseMove(int x, int y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    toChildrenUnderPointer([x, y](CRunApp& child) { child.onMouseMove(x, y); });
     bMouseIn = true;
     // Positions far outside the display wrap rather than overflow.
     mouseX = static_cast<int32_t>(static_cast<uint32_t>(int64_t{x} - xMouseOffset - xOffset));
@@ -90,6 +103,7 @@ void CRunApp::onMouseMove(int x, int y) {
 }
 
 void CRunApp::onMouseWheel(int delta) {
+    toChildrenUnderPointer([delta](CRunApp& child) { child.onMouseWheel(delta); });
     bMouseIn = true;
     deltaWheel = delta;
     sysEvents.push_back(std::make_unique<CSysEventWheel>(delta));

@@ -30,8 +30,14 @@ void CRunApp::initGlobal() {
 }
 
 void CRunApp::killGlobalData() {
-    // The saved data of global objects is dropped here once objects carry
-    // data between frames.
+    adGO.reset();
+}
+
+CSaveGlobal* CRunApp::findGlobalObjects(std::u16string_view key) {
+    if (!adGO) return nullptr;
+    for (CSaveGlobal& record : *adGO)
+        if (record.name == key) return &record;
+    return nullptr;
 }
 
 std::deque<CValue>* CRunApp::getGlobalValues() {

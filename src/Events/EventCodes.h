@@ -112,6 +112,11 @@ constexpr int EVENT_COLBACKDROP = -13;
 constexpr int EVENT_COLOBJECT = -14;
 // A definition's last object is destroyed.
 constexpr int EVENT_DESTROYED = -33;
+// The question's answers, pushed with the question's own kind: any answer
+// (its number in the parameter), then right or wrong.
+constexpr int32_t EVENT_QUESTION_ANSWER = code(-83, ObjectKinds::OBJ_QUEST);
+constexpr int32_t EVENT_QUESTION_RIGHT = code(-81, ObjectKinds::OBJ_QUEST);
+constexpr int32_t EVENT_QUESTION_WRONG = code(-82, ObjectKinds::OBJ_QUEST);
 // An object's turn in a for-each list.
 constexpr int EVENT_FOREACH = -41;
 // Action number of a kind's wrap action.

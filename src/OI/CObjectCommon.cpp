@@ -6,6 +6,7 @@
 #include "Movements/CMoveDefList.h"
 #include "OI/CDefCounter.h"
 #include "OI/CDefTexts.h"
+#include "OI/CDefZUB.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
@@ -105,8 +106,7 @@ void CObjectCommon::load(CFile& file, int kind, size_t end) {
         file.skipBytes(8);
         ocFadeOutLength = file.readAInt();
     }
-    // The blocks of rich texts and sub-applications are read by those kinds;
-    // their offsets are checked here all the same.
+    // The block of rich texts is not read; its offset is checked all the same.
     if (kindOffset != 0 && kind >= COI::OBJ_TEXT && kind <= COI::OBJ_ZUB) {
         seekBlock(file, start, kindOffset, end, "object");
         if (kind == COI::OBJ_TEXT || kind == COI::OBJ_QUEST) {
@@ -116,6 +116,10 @@ void CObjectCommon::load(CFile& file, int kind, size_t end) {
         } else if (kind == COI::OBJ_SCORE || kind == COI::OBJ_LIVES || kind == COI::OBJ_COUNTER) {
             ocCounters = std::make_unique<CDefCounters>();
             ocCounters->load(file, end);
+        } else if (kind == COI::OBJ_ZUB) {
+            auto zub = std::make_unique<CDefZUB>();
+            zub->load(file, end);
+            ocObject = std::move(zub);
         }
     }
     if (kind == COI::OBJ_RTF) ocOEFlags &= ~(OEFLAG_SPRITES | OEFLAG_QUICKDISPLAY | OEFLAG_BACKSAVE);

@@ -20,6 +20,7 @@
 #include "OI/COIList.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
+#include "Objects/CQuestion.h"
 #include "RunLoop/CDemoRecord.h"
 #include "RunLoop/ForEachExtension.h"
 #include "Services/Int32.h"
@@ -265,7 +266,7 @@ int CRun::doRunLoop() {
             }
             rhApp->keyNew = false;
         }
-        // The question object reads its answer here once it exists.
+        if (auto* question = dynamic_cast<CQuestion*>(questionObjectOn.get(*this))) question->handleQuestion();
         return 0;
     }
 
@@ -514,10 +515,3 @@ void CRun::freeMouse() {
 void CRun::setCursorCount(int count) {
     rhApp->showCursor(count >= 0 ? 1 : -1);
 }
-
-// ---------------------------------------------------------------------------
-// Object life
-
-void CRun::saveGlobalObjectsData() {}
-
-void CRun::loadGlobalObjectsData() {}

@@ -154,6 +154,8 @@ public:
     int getYMouse() const;
     // To every sub-application object, in slot order.
     void sendKey(int key, bool down);
+    // The child applications whose shown box holds the host display point.
+    void subApplicationsAt(int x, int y, std::vector<CRunApp*>& out);
     // To every extension object, in slot order.
     void click();
     void doubleClick();
@@ -170,7 +172,7 @@ public:
 
     // Object life (CRunObjects.cpp): objects are made only by
     // f_CreateObject and end only in f_KillObject, at the loop's destroy
-    // step or at frame end. The global-object store is empty so far.
+    // step or at frame end.
     void createFrameObjects();
     // The new object's slot, or -1 when nothing was made. x and y INTBAD,
     // layer -1: the level object's; slot -1: the first free one.
@@ -218,6 +220,8 @@ public:
     // Set by a movement before it moves, cleared by a step that ran to its
     // end.
     int rhVBLObjet = 0;
+    // Global objects (CRunGlobals.cpp): stored at the frame's end, given
+    // back to the next frame's objects of the same name and kind.
     void saveGlobalObjectsData();
     void loadGlobalObjectsData();
     void doScroll();

@@ -12,10 +12,13 @@
 #include "Extensions/CExtLoader.h"
 #include "Extensions/CExtStorage.h"
 #include "Extensions/CExtension.h"
+#include "Host/Display.h"
 #include "RunLoop/ForEachExtension.h"
 #include "OI/COI.h"
+#include "Objects/CZUB.h"
 #include "RunLoop/CDemoRecord.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/ForEachObject.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -134,9 +137,30 @@ int CRun::getYMouse() const {
     return rhMouseUsed != 0 ? 0 : rh2MouseY;
 }
 
-void CRun::sendKey(int /*key*/, bool /*down*/) {
-    // Each sub-application object hands the key to its child application's
-    // receiveKey once that object kind exists.
+namespace {
+
+// Every sub-application object, in slot order.
+template <class F> void forEachSubApplication(CRun& run, F f) {
+    forEachObject(run, [&](CObject* object) {
+        if (object->hoType != COI::OBJ_ZUB) return;
+        if (auto* zub = dynamic_cast<CZUB*>(object)) f(*zub);
+    });
+}
+
+} // namespace
+
+void CRun::sendKey(int key, bool down) {
+    forEachSubApplication(*this, [key, down](CZUB& zub) { zub.sendKey(key, down); });
+}
+
+void CRun::subApplicationsAt(int x, int y, std::vector<CRunApp*>& out) {
+    forEachSubApplication(*this, [x, y, &out](CZUB& zub) {
+        CRunApp* child = zub.subApp.get();
+        if (child == nullptr || zub.appSprite == nullptr || !zub.appSprite->visible) return;
+        const int64_t left = child->xMouseOffset, top = child->yMouseOffset;
+        if (x >= left && x < left + child->parentWidth && y >= top && y < top + child->parentHeight)
+            out.push_back(child);
+    });
 }
 
 void CRun::click() {

@@ -23,8 +23,10 @@
 #include "Objects/CLives.h"
 #include "Objects/CScore.h"
 #include "Objects/CText.h"
+#include "Objects/CZUB.h"
 #include "Objects/CCreateObjectInfo.h"
 #include "Objects/CObject.h"
+#include "Objects/CQuestion.h"
 #include "RunLoop/CRun.h"
 #include "RunLoop/CRunBaseParent.h"
 
@@ -43,12 +45,16 @@ std::unique_ptr<CObject> makeObject(int kind, const CRunApp& app) {
         return std::make_unique<CActive>();
     case COI::OBJ_TEXT:
         return std::make_unique<CText>();
+    case COI::OBJ_QUEST:
+        return std::make_unique<CQuestion>();
     case COI::OBJ_SCORE:
         return std::make_unique<CScore>();
     case COI::OBJ_LIVES:
         return std::make_unique<CLives>();
     case COI::OBJ_COUNTER:
         return std::make_unique<CCounter>();
+    case COI::OBJ_ZUB:
+        return std::make_unique<CZUB>();
     default:
         return nullptr;
     }

@@ -149,10 +149,11 @@ TEST(StateMachineRender, DefaultGameShowsItsFrames) {
     Program p(std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     CRunApp* app = p.main.application();
     ASSERT_NE(app, nullptr);
-    ASSERT_EQ(app->gaNbFrames, 3);
+    ASSERT_EQ(app->gaNbFrames, 4);
     EXPECT_EQ(app->currentFrame, 0);
     EXPECT_GE(app->frame->evtProg->events.size(), 3u);
     EXPECT_EQ(p.host.renderStage()->getPixel(1096, 92), 0xF1FAEEu); // the moon
+    EXPECT_EQ(p.host.renderStage()->getPixel(1255, 255), 0x264653u); // the quiz box, a frame of its own
     app->run->rhQuit = CRun::LOOPEXIT_NEXTLEVEL;
     p.host.step();
     EXPECT_EQ(app->currentFrame, 1);

@@ -11,6 +11,7 @@
 #include "writer/MovementWriter.h"
 #include "writer/ObjectWriter.h"
 #include "writer/PngImage.h"
+#include "writer/SubApplicationWriter.h"
 #include "writer/Text.h"
 
 namespace writer {
@@ -110,6 +111,8 @@ const std::map<std::string, int> kAppOtherFlags = {{"GAOF_WINDOWED", 4096}, {"GA
 const std::map<std::string, int> kFrameFlags = {
     {"LEF_DISPLAYNAME", 1},     {"LEF_GRABDESKTOP", 2},  {"LEF_KEEPDISPLAY", 4},  {"LEF_TOTALCOLMASK", 32},
     {"LEF_RESIZEATSTART", 256}, {"LEF_NOSURFACE", 2048}, {"LEF_TIMEDMVTS", 32768}};
+const std::map<std::string, int> kObjectFlags = {
+    {"OIF_LOADONCALL", 1}, {"OIF_DISCARDABLE", 2}, {"OIF_GLOBAL", 4}};
 const std::map<std::string, int> kNoNames;
 
 std::vector<uint8_t> readFileBytes(const std::filesystem::path& path, const std::string& where) {
@@ -440,7 +443,12 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
     if (const json* text = f.get("text")) c.texts = parseTextBlock(*text, where + ".text");
     if (const json* display = f.get("display")) c.display = parseDisplay(*display, where + ".display");
     if (const json* e = f.get("extension")) c.extension = parseExtensionBlock(*e, where + ".extension");
-    if (c.texts && c.display) f.fail("a definition has a text block or a display block, not both");
+    if (const json* zub = f.get("subApplication")) {
+        Fields z(*zub, where + ".subApplication");
+        c.subApplication = readSubApplication(z);
+    }
+    if ((c.texts ? 1 : 0) + (c.display ? 1 : 0) + (c.subApplication ? 1 : 0) > 1)
+        f.fail("a definition has one block of its own: text, display or subApplication");
     return c;
 }
 
@@ -463,7 +471,7 @@ ObjectInfoDesc parseObject(const json& j, const std::string& where, bool unicode
         o.properties = parseBackdrop(*backdrop, where + ".backdrop");
     }
     o.type = static_cast<int>(f.integer("type", o.type));
-    o.flags = static_cast<int>(f.integer("flags", 0));
+    o.flags = f.flags("flags", kObjectFlags);
     o.inkEffect = static_cast<int32_t>(f.integer("inkEffect", 0));
     o.inkEffectParam = static_cast<int32_t>(f.integer("inkEffectParam", 0));
     o.name = f.text("name");

@@ -183,8 +183,8 @@ std::vector<uint8_t> objectCommonRecord(const ObjectCommonDesc& desc, bool unico
         out.i32(desc.counter->minimum);
         out.i32(desc.counter->maximum);
     }
-    if (desc.texts && desc.display)
-        throw std::invalid_argument("object record: one block of its own, a text block or a display block");
+    if ((desc.texts ? 1 : 0) + (desc.display ? 1 : 0) + (desc.subApplication ? 1 : 0) > 1)
+        throw std::invalid_argument("object record: one block of its own, a text, display or sub-application block");
     if (desc.texts) {
         out.patchU16(12, offset16(out.size()));
         writeTexts(out, *desc.texts);
@@ -192,6 +192,10 @@ std::vector<uint8_t> objectCommonRecord(const ObjectCommonDesc& desc, bool unico
     if (desc.display) {
         out.patchU16(12, offset16(out.size()));
         writeDisplay(out, *desc.display);
+    }
+    if (desc.subApplication) {
+        out.patchU16(12, offset16(out.size()));
+        writeSubApplication(out, *desc.subApplication);
     }
     if (desc.fadeIn) {
         out.patchI32(54, static_cast<int64_t>(out.size()));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "writer/MovementWriter.h"
+#include "writer/SubApplicationWriter.h"
 
 namespace writer {
 
@@ -120,6 +121,7 @@ struct ObjectCommonDesc {
     // The kind's own block: a text block, or a display block.
     std::optional<TextBlockDesc> texts;
     std::optional<CounterDisplayDesc> display;
+    std::optional<SubApplicationDesc> subApplication;
 };
 
 // The record in the data file's string mode. Throws std::invalid_argument
