@@ -1,7 +1,9 @@
-# Two entry points: `make play` builds and plays the embedded game,
-# `make test` builds and passes the test suite (plain and sanitized) and
-# fuzzes the loader for a minute (a fixed seed, so the run repeats). `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J`
-# fuzzes it for longer.
+# Two entry points: `make play` builds the player alone and plays the
+# embedded game, `make test` builds and passes the test suite (plain and
+# sanitized) and fuzzes the loader for a minute (a fixed seed, so the run
+# repeats), ending with one verdict line per stage and the total
+# (scripts/test-stages.sh). `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J` fuzzes it
+# for longer.
 .PHONY: play test bench deps build build-asan build-fuzz fuzz clean
 
 FUZZ_SECONDS ?= 60
@@ -25,13 +27,14 @@ build-fuzz: deps
 fuzz: build-fuzz
 	./fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-play: build
+# Only the player and what it embeds: no tests, no benchmarks.
+play: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default --target qdm-player
 	./build/default/game/qdm-player $(ARGS)
 
 test: build build-asan build-fuzz
-	ctest --preset default
-	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 ctest --preset asan
-	./fuzz/run.sh 60 1 -seed=1
+	./scripts/test-stages.sh
 
 bench: build
 	./build/default/bench/qdm_bench

@@ -1,0 +1,47 @@
+#!/bin/sh
+# The test stages of `make test`: the suite plain, the suite under ASan and
+# UBSan, and a minute of fuzzing the loader (a fixed seed, so the run
+# repeats). Each stage's output goes to build/test-logs/STAGE.log; a stage
+# that fails shows the end of its log. The last lines are one verdict per
+# stage and the total; the exit status is 1 when any stage failed.
+set -u
+cd "$(dirname "$0")/.."
+logs=build/test-logs
+mkdir -p "$logs"
+verdicts=""
+failed=0
+total=0
+
+# stage NAME PATTERN COMMAND...: runs COMMAND; PATTERN picks the line of its
+# log that the verdict quotes.
+stage() {
+    name=$1 pattern=$2
+    shift 2
+    log="$logs/$name.log"
+    total=$((total + 1))
+    echo "== $name (output in $log)"
+    if "$@" >"$log" 2>&1; then
+        result=passed
+    else
+        result=FAILED
+        failed=$((failed + 1))
+        tail -n 40 "$log"
+    fi
+    summary=$(grep -E "$pattern" "$log" | tail -n 1)
+    verdicts="$verdicts$(printf '%-11s %s: %s (%s)' "$name" "$result" "${summary:-no summary line}" "$log")
+"
+}
+
+stage plain 'tests passed' ctest --preset default
+stage sanitizers 'tests passed' env LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp" \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 ctest --preset asan
+stage fuzz '^Done [0-9]+ runs' ./fuzz/run.sh 60 1 -seed=1
+
+printf '%s' "$verdicts"
+if [ "$failed" -eq 0 ]; then
+    echo "total       passed: $total of $total stages"
+else
+    echo "total       FAILED: $failed of $total stages failed"
+    exit 1
+fi
