@@ -348,9 +348,12 @@ CounterDisplayDesc parseDisplay(const json& j, const std::string& where) {
     return d;
 }
 
-ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
+ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where, int type) {
     Fields f(j, where);
     ObjectCommonDesc c;
+    // An animation table would hide a text, a question, a score, lives or a
+    // counter, so the other kinds show by default without one.
+    if (type > 2 && type < 32) c.oeFlags = kObjectOptions.at("OEFLAG_SPRITES") | kObjectOptions.at("OEFLAG_VALUES");
     if (j.contains("options")) c.oeFlags = f.flags("options", kObjectOptions);
     if (j.contains("options2")) c.flags2 = f.flags("options2", kObjectOptions2);
     c.oePrefs = static_cast<int>(f.integer("prefs", 0));
@@ -456,7 +459,11 @@ ObjectInfoDesc parseObject(const json& j, const std::string& where, bool unicode
     const json* common = f.get("common");
     if ((quick != nullptr) + (backdrop != nullptr) + (common != nullptr) > 1)
         f.fail("a definition has one record: quickBackdrop, backdrop or common");
-    if (common) o.properties = objectCommonRecord(parseObjectCommon(*common, where + ".common"), unicode);
+    if (common) {
+        const json* type = f.get("type");
+        const int kind = type != nullptr && type->is_number_integer() ? type->get<int>() : 2;
+        o.properties = objectCommonRecord(parseObjectCommon(*common, where + ".common", kind), unicode);
+    }
     if (quick) {
         o.type = 0;
         o.properties = parseQuickBackdrop(*quick, where + ".quickBackdrop");
