@@ -89,7 +89,9 @@ TEST(WindowHost, PlaysSoundsAndTellsTheirEnd) {
 TEST(WindowHost, ButtonEventsReportTheirPositionFirst) {
     struct Recorder : host::InputListener {
         std::vector<std::string> calls;
-        void onMouseMove(int x, int y) override { calls.push_back(std::to_string(x) + "," + std::to_string(y)); }
+        void onMouseMove(int x, int y) override {
+            calls.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
         void onMouseDown() override { calls.push_back("down"); }
         void onMouseUp() override { calls.push_back("up"); }
     } r;
@@ -97,9 +99,10 @@ TEST(WindowHost, ButtonEventsReportTheirPositionFirst) {
     pointer.press(r, 640, 340);   // no motion before it
     pointer.release(r, 640, 340); // already there
     pointer.move(r, 10, 20);
-    pointer.press(r, 12, 20);     // moved on without a motion event
+    pointer.press(r, 12, 20); // moved on without a motion event
     pointer.release(r, 30, 40);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"640,340", "down", "up", "10,20", "12,20", "down", "30,40", "up"}));
+    EXPECT_EQ(r.calls,
+              (std::vector<std::string>{"640,340", "down", "up", "10,20", "12,20", "down", "30,40", "up"}));
 }
 
 TEST(KeyMap, CharacterKeysToVirtualKeyCodes) {

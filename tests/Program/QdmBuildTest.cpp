@@ -40,8 +40,9 @@ TEST(QdmBuild, AWrongReferenceStopsTheBuildAndALineThatNeverRunsIsWarnedOf) {
     auto wrong = build(R"({ "conditions": [{ "name": "CND_START" }],
                             "actions": [{ "name": "ACT_CADDVALUE", "oi": "Scroe", "params": [{ "value": 1 }] }] })");
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_EQ(wrong.err, "qdm-build: frames[0].events.lines[0].actions[0].oi: no object is named \"Scroe\"; did "
-                         "you mean \"Score\"?\n");
+    EXPECT_EQ(wrong.err,
+              "qdm-build: frames[0].events.lines[0].actions[0].oi: no object is named \"Scroe\"; did "
+              "you mean \"Score\"?\n");
     auto never = build(R"({ "conditions": [{ "name": "CND_CCOUNTER", "oi": "Score",
                                              "params": [{ "value": { "comparison": ">", "value": 3 } }] }],
                             "actions": [{ "name": "ACT_GOLEVEL", "params": [{ "frame": 1 }] }] })");

@@ -70,6 +70,16 @@ const char* kByNames = R"({
   ]
 })";
 
+// The message of the DescriptionError that f throws; "" when it throws none.
+template <class F> std::string errorOf(F f) {
+    try {
+        f();
+    } catch (const DescriptionError& e) {
+        return e.what();
+    }
+    return "";
+}
+
 std::vector<uint8_t> build(const json& j) {
     return writer::writeApplication(writer::parseAppDescription(j, "."));
 }
@@ -98,7 +108,8 @@ TEST(JsonReferences, EachWrongReferenceNamesItsField) {
         {"a sound not in the list", "/frames/0/events/lines/0/actions/2/params/0/sound", 5,
          "frames[0].events.lines[0].actions[2].params[0].sound: no sound has the number 5"},
         {"a frame past the last", "/frames/0/events/lines/0/actions/3/params/0/frame", 3,
-         "frames[0].events.lines[0].actions[3].params[0].frame: there is no frame 3; frames are numbered 1 to 2"},
+         "frames[0].events.lines[0].actions[3].params[0].frame: there is no frame 3; frames are numbered 1 "
+         "to 2"},
         {"an action on no object", "/frames/0/events/lines/0/actions/1/oi", 23,
          "frames[0].events.lines[0].actions[1].oi: no object has the number 23"},
         {"an action of one kind on an object of another", "/frames/0/events/lines/0/actions/1/oi", 3,
@@ -115,12 +126,7 @@ TEST(JsonReferences, EachWrongReferenceNamesItsField) {
         SCOPED_TRACE(c.name);
         json j = json::parse(kByNumbers);
         j[json::json_pointer(c.pointer)] = c.value;
-        try {
-            writer::checkReferences(j);
-            ADD_FAILURE() << "no error";
-        } catch (const DescriptionError& e) {
-            EXPECT_EQ(std::string(e.what()), c.error);
-        }
+        EXPECT_EQ(errorOf([&] { writer::checkReferences(j); }), c.error);
     }
 }
 
@@ -145,7 +151,8 @@ TEST(JsonReferences, UnknownNamesSuggestTheNearestKnownOne) {
         {"/frames/0/levelObjects/0/oiHandle", "Gme",
          "frames[0].levelObjects[0].oiHandle: no object is named \"Gme\"; did you mean \"Gem\"?"},
         {"/frames/0/events/lines/0/actions/2/params/0/sound", "hit",
-         "frames[0].events.lines[0].actions[2].params[0].sound: no sound is named \"hit\"; did you mean \"Hit\"?"},
+         "frames[0].events.lines[0].actions[2].params[0].sound: no sound is named \"hit\"; did you mean "
+         "\"Hit\"?"},
         {"/frames/0/events/lines/0/actions/3/params/0/frame", "Level1",
          "frames[0].events.lines[0].actions[3].params[0].frame: no frame is named \"Level1\"; did you mean "
          "\"Level 1\"?"},
@@ -156,12 +163,7 @@ TEST(JsonReferences, UnknownNamesSuggestTheNearestKnownOne) {
         SCOPED_TRACE(c.name);
         json j = json::parse(kByNames);
         j[json::json_pointer(c.pointer)] = c.name;
-        try {
-            writer::resolveNames(j);
-            ADD_FAILURE() << "no error";
-        } catch (const DescriptionError& e) {
-            EXPECT_EQ(std::string(e.what()), c.error);
-        }
+        EXPECT_EQ(errorOf([&] { writer::resolveNames(j); }), c.error);
     }
     json twice = json::parse(kByNames);
     twice["objects"][1]["name"] = "Gem";
@@ -189,7 +191,8 @@ TEST(JsonReferences, ALineThatWaitsForNoEventWithoutTheAlwaysFlagIsReported) {
 TEST(JsonReferences, ACounterTakesAnyValueUnlessItsBoundsAreGiven) {
     json open = json::parse(kByNumbers);
     json bounded = open;
-    bounded["objects"][1]["common"]["counter"] = {{"initial", 5}, {"minimum", INT32_MIN}, {"maximum", INT32_MAX}};
+    bounded["objects"][1]["common"]["counter"] = {
+        {"initial", 5}, {"minimum", INT32_MIN}, {"maximum", INT32_MAX}};
     EXPECT_EQ(build(open), build(bounded));
     bounded["objects"][1]["common"]["counter"]["maximum"] = 0;
     EXPECT_NE(build(open), build(bounded));

@@ -353,7 +353,8 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where, int 
     ObjectCommonDesc c;
     // An animation table would hide a text, a question, a score, lives or a
     // counter, so the other kinds show by default without one.
-    if (type > 2 && type < 32) c.oeFlags = kObjectOptions.at("OEFLAG_SPRITES") | kObjectOptions.at("OEFLAG_VALUES");
+    if (type > 2 && type < 32)
+        c.oeFlags = kObjectOptions.at("OEFLAG_SPRITES") | kObjectOptions.at("OEFLAG_VALUES");
     if (j.contains("options")) c.oeFlags = f.flags("options", kObjectOptions);
     if (j.contains("options2")) c.flags2 = f.flags("options2", kObjectOptions2);
     c.oePrefs = static_cast<int>(f.integer("prefs", 0));
@@ -438,10 +439,10 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where, int 
     if (const json* counter = f.get("counter")) {
         Fields v(*counter, where + ".counter");
         // Bounds left out are open, as for a counter without the block.
-        c.counter = CounterValueDesc{
-            static_cast<int32_t>(v.integer("initial", 0)),
-            static_cast<int32_t>(v.integer("minimum", std::numeric_limits<int32_t>::min())),
-            static_cast<int32_t>(v.integer("maximum", std::numeric_limits<int32_t>::max()))};
+        c.counter =
+            CounterValueDesc{static_cast<int32_t>(v.integer("initial", 0)),
+                             static_cast<int32_t>(v.integer("minimum", std::numeric_limits<int32_t>::min())),
+                             static_cast<int32_t>(v.integer("maximum", std::numeric_limits<int32_t>::max()))};
     }
     if (const json* text = f.get("text")) c.texts = parseTextBlock(*text, where + ".text");
     if (const json* display = f.get("display")) c.display = parseDisplay(*display, where + ".display");

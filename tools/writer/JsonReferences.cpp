@@ -90,16 +90,17 @@ struct Catalogue {
             const json& o = objectList[i];
             int type = member(o, "quickBackdrop") ? 0 : member(o, "backdrop") ? 1 : 2;
             if (auto t = integer(member(o, "type"))) type = static_cast<int>(*t);
-            objects.entries.push_back({text(member(o, "name")), integer(member(o, "handle")).value_or(0), type, i});
+            objects.entries.push_back(
+                {text(member(o, "name")), integer(member(o, "handle")).value_or(0), type, i});
         }
         const json& imageList = list("images");
         for (size_t i = 0; i < imageList.size(); ++i)
-            pictures.entries.push_back(
-                {text(member(imageList[i], "name")), integer(member(imageList[i], "handle")).value_or(0), 0, i});
+            pictures.entries.push_back({text(member(imageList[i], "name")),
+                                        integer(member(imageList[i], "handle")).value_or(0), 0, i});
         const json& soundList = list("sounds");
         for (size_t i = 0; i < soundList.size(); ++i)
-            sounds.entries.push_back(
-                {text(member(soundList[i], "name")), integer(member(soundList[i], "handle")).value_or(0), 0, i});
+            sounds.entries.push_back({text(member(soundList[i], "name")),
+                                      integer(member(soundList[i], "handle")).value_or(0), 0, i});
         const json& frameList = list("frames");
         for (size_t i = 0; i < frameList.size(); ++i) {
             const std::string name = text(member(frameList[i], "name"));
@@ -180,9 +181,9 @@ const Entry& byName(const Table& table, const std::string& name, const std::stri
 }
 
 const char* kindName(int type) {
-    static const char* const names[] = {"a quick backdrop", "a backdrop", "an active object", "a text",
-                                        "a question", "a score", "a lives object", "a counter",
-                                        "a rich text", "a sub-application"};
+    static const char* const names[] = {
+        "a quick backdrop", "a backdrop",     "an active object", "a text",      "a question",
+        "a score",          "a lives object", "a counter",        "a rich text", "a sub-application"};
     return type >= 0 && type < 10 ? names[type] : "an extension object";
 }
 
@@ -219,27 +220,33 @@ private:
 
     void object(json& o, const std::string& at) {
         for (const char* block : {"quickBackdrop", "backdrop"})
-            if (json* b = member(o, block)) add(member(*b, "image"), Ref::Picture, at + "." + block + ".image");
+            if (json* b = member(o, block))
+                add(member(*b, "image"), Ref::Picture, at + "." + block + ".image");
         json* common = member(o, "common");
         if (common == nullptr) return;
         const std::string c = at + ".common.";
         eachIn(*common, "animations", c, [&](json& a, const std::string& aat) {
-            eachIn(a, "directions", aat + ".",
-                   [&](json& dir, const std::string& dat) { pictureList(member(dir, "frames"), dat + ".frames"); });
+            eachIn(a, "directions", aat + ".", [&](json& dir, const std::string& dat) {
+                pictureList(member(dir, "frames"), dat + ".frames");
+            });
         });
-        if (json* display = member(*common, "display")) pictureList(member(*display, "images"), c + "display.images");
+        if (json* display = member(*common, "display"))
+            pictureList(member(*display, "images"), c + "display.images");
     }
 
     void frame(json& f, const std::string& at) {
-        eachIn(f, "levelObjects", at + ".",
-               [&](json& lo, const std::string& lat) { add(member(lo, "oiHandle"), Ref::Object, lat + ".oiHandle"); });
+        eachIn(f, "levelObjects", at + ".", [&](json& lo, const std::string& lat) {
+            add(member(lo, "oiHandle"), Ref::Object, lat + ".oiHandle");
+        });
         json* events = member(f, "events");
         if (events == nullptr) return;
         eachIn(*events, "lines", at + ".events.", [&](json& line, const std::string& lat) {
-            eachIn(line, "conditions", lat + ".",
-                   [&](json& r, const std::string& rat) { record(r, rat, findCondition(text(member(r, "name")))); });
-            eachIn(line, "actions", lat + ".",
-                   [&](json& r, const std::string& rat) { record(r, rat, findAction(text(member(r, "name")))); });
+            eachIn(line, "conditions", lat + ".", [&](json& r, const std::string& rat) {
+                record(r, rat, findCondition(text(member(r, "name"))));
+            });
+            eachIn(line, "actions", lat + ".", [&](json& r, const std::string& rat) {
+                record(r, rat, findAction(text(member(r, "name"))));
+            });
         });
     }
 
@@ -286,8 +293,8 @@ private:
         for (size_t i = 0; i < list->size(); ++i) {
             json& t = (*list)[i];
             const NamedToken* named = findToken(text(member(t, "name")));
-            if (named == nullptr || (named->payload != TokenPayload::Object &&
-                                     named->payload != TokenPayload::ObjectNumber))
+            if (named == nullptr ||
+                (named->payload != TokenPayload::Object && named->payload != TokenPayload::ObjectNumber))
                 continue;
             add(member(t, "oi"), Ref::Object, lat + "[" + std::to_string(i) + "].oi", &t,
                 named->kind ? nullptr : "kind", named->kind);
@@ -299,9 +306,9 @@ private:
 // are evaluated every loop.
 bool testsWithoutEvent(const std::string& name) {
     static const std::set<std::string> names = {
-        "CND_ONCE",         "CND_NOTALWAYS",      "CND_NOSAMPLAYING", "CND_EVERY2",
-        "CND_MONOBJECT",    "CND_CHOOSEALLINZONE_OLD", "CND_CCOUNTER", "CND_EXTCMPFRAME",
-        "CND_EXTANIMPLAYING", "CND_EXTHIDDEN",    "CND_EXTSHOWN",     "CND_EXTCMPVARINT",
+        "CND_ONCE",           "CND_NOTALWAYS",           "CND_NOSAMPLAYING", "CND_EVERY2",
+        "CND_MONOBJECT",      "CND_CHOOSEALLINZONE_OLD", "CND_CCOUNTER",     "CND_EXTCMPFRAME",
+        "CND_EXTANIMPLAYING", "CND_EXTHIDDEN",           "CND_EXTSHOWN",     "CND_EXTCMPVARINT",
         "CND_EXTCMPVARDBL"};
     return names.count(name) != 0 || name.rfind("CND_COMPAREGINT_", 0) == 0 ||
            name.rfind("CND_COMPAREGDBL_", 0) == 0;
@@ -312,8 +319,9 @@ bool hasAlwaysFlag(const json& condition) {
     if (flags == nullptr) return false;
     if (flags->is_number_integer()) return (flags->get<int64_t>() & 32) != 0;
     if (!flags->is_array()) return false;
-    return std::any_of(flags->begin(), flags->end(),
-                       [](const json& f) { return f.is_string() && f.get<std::string>() == "EVFLAGS_ALWAYS"; });
+    return std::any_of(flags->begin(), flags->end(), [](const json& f) {
+        return f.is_string() && f.get<std::string>() == "EVFLAGS_ALWAYS";
+    });
 }
 
 std::vector<std::string> linesThatNeverRun(const json& d) {
@@ -321,7 +329,8 @@ std::vector<std::string> linesThatNeverRun(const json& d) {
     const json* frames = member(d, "frames");
     if (frames == nullptr || !frames->is_array()) return warnings;
     for (size_t f = 0; f < frames->size(); ++f) {
-        const json* lines = member((*frames)[f], "events") ? member(*member((*frames)[f], "events"), "lines") : nullptr;
+        const json* lines =
+            member((*frames)[f], "events") ? member(*member((*frames)[f], "events"), "lines") : nullptr;
         if (lines == nullptr || !lines->is_array()) continue;
         for (size_t l = 0; l < lines->size(); ++l) {
             const json* conditions = member((*lines)[l], "conditions");
@@ -329,10 +338,11 @@ std::vector<std::string> linesThatNeverRun(const json& d) {
             const json& first = (*conditions)[0];
             const std::string name = text(member(first, "name"));
             if (!testsWithoutEvent(name) || hasAlwaysFlag(first)) continue;
-            warnings.push_back("frames[" + std::to_string(f) + "].events.lines[" + std::to_string(l) +
-                               "]: this line never runs: its first condition, " + name +
-                               ", waits for no event, so it needs \"flags\": [\"EVFLAGS_ALWAYS\"] to be tested "
-                               "every loop");
+            warnings.push_back(
+                "frames[" + std::to_string(f) + "].events.lines[" + std::to_string(l) +
+                "]: this line never runs: its first condition, " + name +
+                ", waits for no event, so it needs \"flags\": [\"EVFLAGS_ALWAYS\"] to be tested "
+                "every loop");
         }
     }
     return warnings;
@@ -346,19 +356,21 @@ void checkSite(const Catalogue& catalogue, const Site& s) {
     const Entry* e = table.byNumber(n);
     if (e == nullptr) {
         if (s.ref == Ref::Frame)
-            throw DescriptionError(s.where + ": there is no frame " + std::to_string(n) + "; frames are numbered 1 to " +
+            throw DescriptionError(s.where + ": there is no frame " + std::to_string(n) +
+                                   "; frames are numbered 1 to " +
                                    std::to_string(catalogue.frames.entries.size()));
         throw DescriptionError(s.where + ": no " + table.what + " has the number " + std::to_string(n));
     }
     if (s.ref == Ref::Sound && e->index >= kSoundAssets)
-        throw DescriptionError(s.where + ": sound " + std::to_string(n) + " is record " + std::to_string(e->index) +
-                               " of the sound list, but only " + std::to_string(kSoundAssets) +
+        throw DescriptionError(s.where + ": sound " + std::to_string(n) + " is record " +
+                               std::to_string(e->index) + " of the sound list, but only " +
+                               std::to_string(kSoundAssets) +
                                " sounds are embedded (records 0 to 12), so it would play nothing");
     if (s.ref == Ref::Object)
         if (auto kind = givenKind(s); kind && *kind >= 0 && *kind != e->type)
             throw DescriptionError(s.where + ": object " + std::to_string(n) +
-                                   (e->name.empty() ? "" : " (\"" + e->name + "\")") + " is " + kindName(e->type) +
-                                   ", but the record is about " + kindName(*kind));
+                                   (e->name.empty() ? "" : " (\"" + e->name + "\")") + " is " +
+                                   kindName(e->type) + ", but the record is about " + kindName(*kind));
 }
 
 } // namespace
@@ -369,7 +381,8 @@ void resolveNames(json& description) {
         if (!s.value->is_string()) continue;
         const Entry& e = byName(catalogue.table(s.ref), s.value->get<std::string>(), s.where);
         *s.value = e.number;
-        if (s.ref == Ref::Object && s.owner != nullptr && s.typeKey != nullptr && !s.owner->contains(s.typeKey))
+        if (s.ref == Ref::Object && s.owner != nullptr && s.typeKey != nullptr &&
+            !s.owner->contains(s.typeKey))
             (*s.owner)[s.typeKey] = e.type;
     }
 }
