@@ -123,7 +123,7 @@ void AppFramework::tick() {
         ++ticksSinceReady_;
         appHost_->callTickHandler();
         // The application has drawn its first frame: the main area shows.
-        app_->visible = true;
+        if (ticksSinceReady_ == 1) app_->visible = true;
         if (appHost_->cleared()) {
             ended_ = true;
             host_.quit();
