@@ -95,8 +95,9 @@ TEST(DefaultGamePlay, TwoQuickClicksTakeTwoGems) {
 TEST(DefaultGamePlay, AMinuteOfExploringKeepsEveryToyOnScreenAndDoesNotLose) {
     Player p;
     p.startLevel();
-    // Hero up and right, climber left, car forward; then the other ways.
-    const std::vector<int> halves[] = {{38, 39, 65, 73}, {40, 37, 68, 75}};
+    // Hero up and right, climber left and jumping, car forward; then the
+    // other ways, the climber climbing.
+    const std::vector<int> halves[] = {{38, 39, 65, 73, 49}, {40, 37, 68, 75, 87}};
     for (const auto& keys : halves) {
         for (int key : keys)
             p.host.keyDown(key);
