@@ -1,13 +1,15 @@
 # Two entry points: `make play` builds the player alone and plays the
 # embedded game, `make test` builds and passes the test suite (plain and
-# sanitized) and fuzzes the loader for a minute (a fixed seed, so the run
-# repeats), ending with one verdict line per stage and the total
-# (scripts/test-stages.sh). `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J` fuzzes it
-# for longer.
+# sanitized) and fuzzes for a minute (a fixed seed, so the run repeats): half
+# of it the whole runtime, a quarter each the loader alone and the
+# input-script path; it ends with one verdict line per stage and the total
+# (scripts/test-stages.sh). `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J
+# FUZZ_TARGET=T` fuzzes one target (loader, load-only or script) for longer.
 .PHONY: play test bench deps build build-asan build-fuzz fuzz clean
 
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
+FUZZ_TARGET ?= loader
 
 deps:
 	./scripts/install-deps.sh
@@ -25,7 +27,7 @@ build-fuzz: deps
 	cmake --build --preset fuzz
 
 fuzz: build-fuzz
-	./fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
+	FUZZ_TARGET=$(FUZZ_TARGET) ./fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 # Only the player and what it embeds: no tests, no benchmarks.
 play: deps
@@ -41,6 +43,7 @@ bench: build
 	./build/default/bench/qdm_swarm_bench
 	./build/default/bench/qdm_picture_bench
 	./build/default/bench/qdm_kinds_bench
+	./build/default/bench/qdm_recording_bench
 
 clean:
 	rm -rf build

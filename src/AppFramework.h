@@ -130,7 +130,7 @@ public:
 
     // Stops the host after this many ticks of the ready application
     // (0 = no limit).
-    void setTickLimit(int ticks) { tickLimit_ = ticks; }
+    void setTickLimit(int64_t ticks) { tickLimit_ = ticks; }
 
     // Puts the application (and the loading screen, when there is one) on
     // the host display and prepares the loading phase; programBytes is the
@@ -145,7 +145,7 @@ public:
     int run();
 
     bool applicationReady() const { return ready_; }
-    int ticksSinceReady() const { return ticksSinceReady_; }
+    int64_t ticksSinceReady() const { return ticksSinceReady_; }
     // The loading screen while it is shown.
     LoadingScreen* loadingScreen() const { return screen_.get(); }
     // True once the application cleared the tick handler it had set (it has
@@ -169,8 +169,9 @@ private:
     bool screenCompleted_ = false;
     bool ready_ = false;
     bool ended_ = false;
-    int tickLimit_ = 0;
-    int ticksSinceReady_ = 0;
+    int64_t tickLimit_ = 0;
+    // 64 bits: a run without a limit outlasts 2^31 ticks.
+    int64_t ticksSinceReady_ = 0;
     std::exception_ptr error_;
 };
 

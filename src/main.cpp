@@ -21,6 +21,7 @@
 #include "Host/HeadlessHost.h"
 #include "Host/Host.h"
 #include "Host/InputScript.h"
+#include "Host/SoftwareMixer.h"
 #include "Host/Wav.h"
 #include "RuntimeMain.h"
 #include "Services/DataError.h"
@@ -42,20 +43,76 @@ constexpr const char* kUsage = "usage: qdm-player [options]\n"
 struct Options {
     std::string dataPath;
     bool headless = false;
-    int ticks = 0;
+    int64_t ticks = 0;
     std::string screenshot;
     std::string inputPath;
     std::string audioPath;
 };
+
+// A name from the command line as one printable line: bytes that are not
+// UTF-8, control characters and the backslash are written as escapes.
+std::string shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    auto escape = [&](unsigned char c) {
+        switch (c) {
+        case '\n': out += "\\n"; return;
+        case '\r': out += "\\r"; return;
+        case '\t': out += "\\t"; return;
+        case '\\': out += "\\\\"; return;
+        default: out += "\\x"; out += kHex[c >> 4]; out += kHex[c & 15];
+        }
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || c == '\\') {
+            escape(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A well-formed sequence of 2 to 4 bytes, no overlong form, no
+        // surrogate, nothing above U+10FFFF.
+        const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        bool ok = n != 0 && c <= 0xF4 && i + n <= text.size();
+        for (size_t k = 1; ok && k < n; ++k)
+            ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (ok && n >= 3) {
+            const auto c1 = static_cast<unsigned char>(text[i + 1]);
+            ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0) && !(c == 0xF0 && c1 < 0x90) &&
+                 !(c == 0xF4 && c1 >= 0x90);
+        }
+        if (!ok) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
 
 // Fills options; returns -1 to go on, otherwise the exit code.
 int parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* what) -> const char* {
-            if (i + 1 < argc) return argv[++i];
-            std::cerr << "qdm-player: " << arg << " needs " << what << "\n" << kUsage;
-            return nullptr;
+            if (i + 1 >= argc) {
+                std::cerr << "qdm-player: " << shown(arg) << " needs " << what << "\n" << kUsage;
+                return nullptr;
+            }
+            const char* v = argv[++i];
+            // An empty value would read as no option at all.
+            if (*v == '\0') {
+                std::cerr << "qdm-player: " << shown(arg) << " needs " << what << ", not an empty one\n";
+                return nullptr;
+            }
+            return v;
         };
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
@@ -87,11 +144,11 @@ int parse(int argc, char** argv, Options& options) {
             const char* end = v + std::strlen(v);
             auto [ptr, ec] = std::from_chars(v, end, options.ticks);
             if (ec != std::errc() || ptr != end || options.ticks < 1) {
-                std::cerr << "qdm-player: --ticks needs a number of at least 1, not \"" << v << "\"\n";
+                std::cerr << "qdm-player: --ticks needs a number of at least 1, not \"" << shown(v) << "\"\n";
                 return 2;
             }
         } else {
-            std::cerr << "qdm-player: unknown option " << arg << "\n" << kUsage;
+            std::cerr << "qdm-player: unknown option " << shown(arg) << "\n" << kUsage;
             return 2;
         }
     }
@@ -207,14 +264,14 @@ int main(int argc, char** argv) {
         std::vector<uint8_t> text;
         std::string error;
         if (!readFile(options.inputPath, text, error)) {
-            std::cerr << "qdm-player: cannot read input script " << options.inputPath << ": " << error << "\n";
+            std::cerr << "qdm-player: cannot read input script " << shown(options.inputPath) << ": " << error << "\n";
             return 1;
         }
         try {
             script = host::InputScript::parse(
                 std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         } catch (const host::InputScriptError& e) {
-            std::cerr << "qdm-player: input script " << options.inputPath << " line " << e.line << ": "
+            std::cerr << "qdm-player: input script " << shown(options.inputPath) << " line " << e.line << ": "
                       << e.what() << "\n";
             return 1;
         }
@@ -225,16 +282,16 @@ int main(int argc, char** argv) {
     if (!options.dataPath.empty()) {
         std::string error;
         if (!readFile(options.dataPath, fileData, error)) {
-            std::cerr << "qdm-player: cannot load data file: " << options.dataPath << ": " << error << "\n";
+            std::cerr << "qdm-player: cannot load data file: " << shown(options.dataPath) << ": " << error << "\n";
             return 1;
         }
         data = fileData;
     }
 
-    if (!options.screenshot.empty()) {
+    for (const std::string* out : {&options.screenshot, &options.audioPath}) {
         std::string error;
-        if (!checkWritable(options.screenshot, error)) {
-            std::cerr << "qdm-player: cannot write " << options.screenshot << ": " << error << "\n";
+        if (!out->empty() && !checkWritable(*out, error)) {
+            std::cerr << "qdm-player: cannot write " << shown(*out) << ": " << error << "\n";
             return 1;
         }
     }
@@ -259,6 +316,18 @@ int main(int argc, char** argv) {
     auto splash = host::readPngBytes(game_assets::splash(), &pngError);
     if (!splash) host->debug("qdm-player: no splash image: " + pngError);
 
+    // The sound goes to its file as it is mixed, from tick 1 on; a run that
+    // fails leaves no sound file behind.
+    host::WavFileWriter wav;
+    std::string wavError;
+    struct UnfinishedSound {
+        const host::WavFileWriter& wav;
+        const std::string& path;
+        ~UnfinishedSound() {
+            if (wav.isOpen()) std::remove(path.c_str());
+        }
+    } unfinished{wav, options.audioPath};
+
     int result = 0;
     {
         // The framework outlives the main object: the application keeps the
@@ -271,9 +340,14 @@ int main(int argc, char** argv) {
             // after the application is ready; tick N's events come before it.
             // The sound file starts with tick 1 too.
             const bool record = !options.audioPath.empty();
-            headless->setBeforeTick([&app, &script, headless, record] {
+            headless->setBeforeTick([&app, &script, &options, &wav, &wavError, headless, record] {
                 if (!app.applicationReady()) return;
-                if (record && app.ticksSinceReady() == 0) headless->mixer().startRecording();
+                if (record && app.ticksSinceReady() == 0 && !wav.isOpen() && wavError.empty()) {
+                    if (wav.open(options.audioPath, host::SoftwareMixer::kRate, 2, &wavError))
+                        headless->mixer().startRecording([&wav](std::span<const int16_t> s) { wav.append(s); });
+                    else
+                        headless->quit();
+                }
                 script.deliverUpTo(app.ticksSinceReady() + 1, *headless);
             });
         }
@@ -289,11 +363,12 @@ int main(int argc, char** argv) {
         }
 
         if (headless != nullptr && !options.audioPath.empty()) {
-            const auto wav = host::writeWav(headless->mixer().recorded());
-            std::ofstream out(options.audioPath, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-            if (!out.flush()) {
-                std::cerr << "qdm-player: cannot write " << options.audioPath << ": " << std::strerror(errno) << "\n";
+            // A run that ended before its first tick still gets an empty file.
+            if (!wav.isOpen() && wavError.empty())
+                wav.open(options.audioPath, host::SoftwareMixer::kRate, 2, &wavError);
+            if (wavError.empty() && !wav.finish(&wavError)) std::remove(options.audioPath.c_str());
+            if (!wavError.empty()) {
+                std::cerr << "qdm-player: cannot write " << shown(options.audioPath) << ": " << wavError << "\n";
                 return 1;
             }
         }
@@ -302,7 +377,7 @@ int main(int argc, char** argv) {
             auto shot = host->renderStage();
             std::string error;
             if (!shot || !host::writePng(*shot, options.screenshot, &error)) {
-                std::cerr << "qdm-player: cannot write " << (error.empty() ? options.screenshot : error) << "\n";
+                std::cerr << "qdm-player: cannot write " << shown(error.empty() ? options.screenshot : error) << "\n";
                 return 1;
             }
         }

@@ -1,14 +1,12 @@
 #include "Animations/CAnim.h"
 
-#include "Animations/CAnimHeader.h"
-
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
 
-void CAnim::load(CFile& file, size_t end, size_t& budget) {
+void CAnim::load(CFile& file, size_t end, records::ReadBudget& budget) {
     const size_t start = file.getFilePointer();
     records::need(file, end, RECORD_SIZE, "animation");
-    CAnimHeader::spend(file, budget, RECORD_SIZE);
+    budget.spend(file, RECORD_SIZE);
     std::array<int, DIRECTIONS> offsets{};
     for (int& offset : offsets)
         offset = file.readAShort();

@@ -10,6 +10,9 @@
 
 class CFile;
 class IEnum;
+namespace records {
+class ReadBudget;
+}
 
 class CAnim {
 public:
@@ -39,7 +42,7 @@ public:
     // Reads one animation record at the file's position and its direction
     // records; all of them must end by end and cost no more than budget
     // bytes, which they take off.
-    void load(CFile& file, size_t end, size_t& budget);
+    void load(CFile& file, size_t end, records::ReadBudget& budget);
     // Completes the directions of the animation defined under id n.
     void approximate(int n);
     void enumElements(IEnum* images);

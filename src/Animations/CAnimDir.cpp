@@ -1,20 +1,19 @@
 #include "Animations/CAnimDir.h"
 
-#include "Animations/CAnimHeader.h"
 #include "Banks/IEnum.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
 
-void CAnimDir::load(CFile& file, size_t end, size_t& budget) {
+void CAnimDir::load(CFile& file, size_t end, records::ReadBudget& budget) {
     records::need(file, end, RECORD_HEAD, "animation direction");
-    CAnimHeader::spend(file, budget, RECORD_HEAD);
+    budget.spend(file, RECORD_HEAD);
     adMinSpeed = file.readAByte();
     adMaxSpeed = file.readAByte();
     adRepeat = file.readAShort();
     adRepeatFrame = file.readAShort();
     adNumberOfFrame = file.readAShort();
     records::checkCount(file, adNumberOfFrame, 2, end, "animation frame");
-    CAnimHeader::spend(file, budget, 2 * static_cast<size_t>(adNumberOfFrame));
+    budget.spend(file, 2 * static_cast<size_t>(adNumberOfFrame));
     adFrames.resize(static_cast<size_t>(adNumberOfFrame));
     for (int& handle : adFrames)
         handle = file.readAShort();

@@ -7,6 +7,9 @@
 
 class CFile;
 class IEnum;
+namespace records {
+class ReadBudget;
+}
 
 class CAnimDir {
 public:
@@ -15,7 +18,7 @@ public:
 
     // Reads one direction record at the file's position; it must end by end
     // and cost no more than budget bytes, which it takes off.
-    void load(CFile& file, size_t end, size_t& budget);
+    void load(CFile& file, size_t end, records::ReadBudget& budget);
     void enumElements(IEnum* images);
 
     // Hundredths of a frame per loop at the object's lowest and highest

@@ -34,7 +34,7 @@ void CAnimHeader::load(CFile& file, size_t end) {
     std::vector<int> offsets(static_cast<size_t>(ahAnimMax));
     for (int& offset : offsets)
         offset = file.readAShort();
-    size_t budget = std::max(READ_FACTOR * (end - start), READ_FLOOR);
+    records::ReadBudget budget(end - start, "animation block");
 
     owned_.clear();
     owned_.resize(static_cast<size_t>(ahAnimMax));
@@ -71,13 +71,6 @@ void CAnimHeader::load(CFile& file, size_t end) {
         }
         ahAnims[id] = owned_[substitute].get();
     }
-}
-
-void CAnimHeader::spend(const CFile& file, size_t& budget, size_t n) {
-    if (n > budget)
-        throw DataError("animation block refers to its records too many times over",
-                        file.getFilePointer());
-    budget -= n;
 }
 
 void CAnimHeader::enumElements(IEnum* images) {

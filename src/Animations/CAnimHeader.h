@@ -21,15 +21,8 @@ public:
     // Reads the block at the file's position and completes the table; every
     // record it points to must end by end.
     void load(CFile& file, size_t end);
-    // Records may share bytes, but the block reads at most this many times
-    // the bytes it could hold (and never less than READ_FLOOR bytes), so
-    // offsets that point back at the same records cannot multiply what
-    // loading builds.
-    static constexpr size_t READ_FACTOR = 32;
-    static constexpr size_t READ_FLOOR = size_t(1) << 20;
-    // Takes n bytes off the budget of the block's reads; a DataError when
-    // they are not there.
-    static void spend(const CFile& file, size_t& budget, size_t n);
+    // Records may share bytes; the block's reads are bounded by a
+    // records::ReadBudget.
 
     // Every image of the animations the block defines.
     void enumElements(IEnum* images);

@@ -1,6 +1,8 @@
 #include "Banks/CFontBank.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "Services/CFile.h"
 #include "Services/CServices.h"
@@ -11,12 +13,15 @@ size_t fontRecordSize(const CFile& file) {
     return 16 + (file.isUnicode() ? CFont::LOGFONT_SIZE_W : CFont::LOGFONT_SIZE_A);
 }
 
-// Reads a record's handle and skips the rest of the record.
+// Reads a record's handle and skips the rest of the record. A negative
+// handle has no place in the handle range, and the greatest one must leave
+// the range's size (handle + 1) countable.
 int loadFontHandle(CFile& file) {
     const size_t at = file.getFilePointer();
     CFont font;
     font.loadHandle(file);
-    if (font.handle < 0 || font.handle > CFontBank::MAX_FONT_HANDLE) throw DataError("bad font handle", at);
+    if (font.handle < 0 || font.handle == INT32_MAX)
+        throw DataError("font handle " + std::to_string(font.handle) + " is outside 0 to 2147483646", at);
     return font.handle;
 }
 } // namespace
@@ -24,20 +29,18 @@ int loadFontHandle(CFile& file) {
 void CFontBank::preLoad(CFile& file) {
     const int32_t count = file.readAInt();
     file.checkCount(count, fontRecordSize(file), "font record");
-    const size_t first = file.getFilePointer();
 
+    // One pass: a later record with the same handle replaces the earlier.
     maxHandlesReel = 0;
-    for (int32_t i = 0; i < count; ++i)
-        maxHandlesReel = std::max(maxHandlesReel, loadFontHandle(file) + 1);
-
-    file.seek(first);
-    offsetsToFonts.assign(static_cast<size_t>(maxHandlesReel), 0);
+    offsetsToFonts.clear();
     for (int32_t i = 0; i < count; ++i) {
         const size_t start = file.getFilePointer();
-        offsetsToFonts[static_cast<size_t>(loadFontHandle(file))] = start;
+        const int handle = loadFontHandle(file);
+        maxHandlesReel = std::max(maxHandlesReel, handle + 1);
+        offsetsToFonts[handle] = start;
     }
 
-    useCount.assign(static_cast<size_t>(maxHandlesReel), 0);
+    resetToLoad();
     handleToIndex.clear();
     fonts.clear();
     nFonts = 0;
@@ -45,7 +48,9 @@ void CFontBank::preLoad(CFile& file) {
 }
 
 void CFontBank::resetToLoad() {
-    useCount.assign(static_cast<size_t>(maxHandlesReel), 0);
+    useCount.clear();
+    for (const auto& [handle, offset] : offsetsToFonts)
+        useCount[handle] = 0;
 }
 
 void CFontBank::setToLoad(int handle) {
@@ -56,7 +61,8 @@ void CFontBank::setToLoad(int handle) {
         }
         return;
     }
-    if (handle >= 0 && handle < maxHandlesReel) ++useCount[static_cast<size_t>(handle)];
+    // A used handle without a record gives no font, so it is not counted.
+    if (auto it = useCount.find(handle); it != useCount.end()) ++it->second;
 }
 
 int CFontBank::enumerate(int handle) {
@@ -66,23 +72,22 @@ int CFontBank::enumerate(int handle) {
 
 void CFontBank::load(CFile& file) {
     // Fonts already loaded for a used handle stay the same objects.
-    std::vector<std::unique_ptr<CFont>> kept(static_cast<size_t>(maxHandlesReel));
-    for (auto& font : fonts)
-        if (font && font->handle >= 0 && font->handle < maxHandlesReel &&
-            useCount[static_cast<size_t>(font->handle)] != 0 && !kept[static_cast<size_t>(font->handle)])
-            kept[static_cast<size_t>(font->handle)] = std::move(font);
+    std::map<int, std::unique_ptr<CFont>> kept;
+    for (auto& font : fonts) {
+        if (!font) continue;
+        auto it = useCount.find(font->handle);
+        if (it != useCount.end() && it->second != 0 && !kept.contains(font->handle))
+            kept[font->handle] = std::move(font);
+    }
 
     std::vector<std::unique_ptr<CFont>> loaded;
-    for (int h = 0; h < maxHandlesReel; ++h) {
-        const int uses = useCount[static_cast<size_t>(h)];
+    for (const auto& [handle, uses] : useCount) {
         if (uses == 0) continue;
-        std::unique_ptr<CFont> font = std::move(kept[static_cast<size_t>(h)]);
+        std::unique_ptr<CFont> font;
+        if (auto it = kept.find(handle); it != kept.end()) font = std::move(it->second);
         if (!font) {
-            // A used handle without a record gives no font.
-            const size_t offset = offsetsToFonts[static_cast<size_t>(h)];
-            if (offset == 0) continue;
             font = std::make_unique<CFont>();
-            file.seek(offset);
+            file.seek(offsetsToFonts.at(handle));
             font->load(file);
         }
         font->useCount = uses;
@@ -90,18 +95,18 @@ void CFontBank::load(CFile& file) {
     }
     fonts = std::move(loaded);
     nFonts = static_cast<int>(fonts.size());
-    handleToIndex.assign(static_cast<size_t>(maxHandlesReel), -1);
+    handleToIndex.clear();
     for (int i = 0; i < nFonts; ++i)
-        handleToIndex[static_cast<size_t>(fonts[static_cast<size_t>(i)]->handle)] = i;
+        handleToIndex[fonts[static_cast<size_t>(i)]->handle] = i;
     maxHandlesTotal = maxHandlesReel;
     resetToLoad();
 }
 
 CFont* CFontBank::getFontFromHandle(int handle) {
     if (handle == -1) return nullFont.get();
-    if (handle < 0 || handle >= maxHandlesTotal || static_cast<size_t>(handle) >= handleToIndex.size())
-        return nullptr;
-    return getFontFromIndex(handleToIndex[static_cast<size_t>(handle)]);
+    auto it = handleToIndex.find(handle);
+    if (it == handleToIndex.end() || handle >= maxHandlesTotal) return nullptr;
+    return getFontFromIndex(it->second);
 }
 
 CFont* CFontBank::getFontFromIndex(int index) {
@@ -126,14 +131,16 @@ int CFontBank::addFont(const CFontInfo& info) {
 
     int handle = -1;
     for (int h = maxHandlesReel; h < maxHandlesTotal; ++h)
-        if (handleToIndex[static_cast<size_t>(h)] == -1) {
+        if (!handleToIndex.contains(h)) {
             handle = h;
             break;
         }
     if (handle < 0) {
-        handleToIndex.resize(static_cast<size_t>(maxHandlesTotal + GROWTH), -1);
+        // The range ends at the greatest int; past it no handle can be made
+        // and the description gets the default font.
+        if (maxHandlesTotal == INT32_MAX) return -1;
         handle = maxHandlesTotal;
-        maxHandlesTotal += GROWTH;
+        maxHandlesTotal += std::min(GROWTH, INT32_MAX - maxHandlesTotal);
     }
     int entry = -1;
     for (int i = 0; i < nFonts; ++i)
@@ -146,7 +153,7 @@ int CFontBank::addFont(const CFontInfo& info) {
         entry = nFonts;
         nFonts += GROWTH;
     }
-    handleToIndex[static_cast<size_t>(handle)] = entry;
+    handleToIndex[handle] = entry;
     auto font = std::make_unique<CFont>();
     font->handle = handle;
     font->lfHeight = info.lfHeight;

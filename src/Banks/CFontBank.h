@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,6 @@ class CRunApp;
 
 class CFontBank : public IEnum {
 public:
-    // Font records carry 16-bit handles stored in 32 bits.
-    static constexpr int MAX_FONT_HANDLE = 0xFFFF;
     // Run-time handles and entries are made room for this many at a time.
     static constexpr int GROWTH = 10;
 
@@ -42,13 +41,17 @@ public:
     int addFont(const CFontInfo& info);
 
     CRunApp* app;
-    // The greatest record handle + 1.
+    // The greatest record handle + 1. Handles need not be dense, so the
+    // tables below hold the handles that are present, not the whole range.
     int maxHandlesReel = 0;
     int maxHandlesTotal = 0;
-    // Record position per data-file handle; 0 when the handle has no record.
-    std::vector<size_t> offsetsToFonts;
-    std::vector<int> useCount;
-    std::vector<int> handleToIndex;
+    // Record position per data-file handle that has a record.
+    std::map<int, size_t> offsetsToFonts;
+    // Uses counted for the frame being prepared, per handle with a record.
+    std::map<int, int> useCount;
+    // Index in fonts of every handle whose font is loaded, run-time ones
+    // included.
+    std::map<int, int> handleToIndex;
     // Entries may be empty.
     std::vector<std::unique_ptr<CFont>> fonts;
     int nFonts = 0;

@@ -160,7 +160,7 @@ std::unique_ptr<AudioChannel> SoftwareMixer::play(std::shared_ptr<const AudioCli
 void SoftwareMixer::advance(int64_t frames) {
     if (frames <= 0) return;
     std::vector<uint64_t> ended;
-    if (recording_) recorded_.reserve(recorded_.size() + static_cast<size_t>(frames) * 2);
+    block_.clear();
     for (int64_t f = 0; f < frames; ++f) {
         if (channels_.empty() && !recording_) break;
         int64_t left = 0, right = 0;
@@ -168,11 +168,17 @@ void SoftwareMixer::advance(int64_t frames) {
             if (!channel->ended() && !channel->mixFrame(left, right)) ended.push_back(id);
         }
         if (recording_) {
-            recorded_.push_back(saturate(left >> kGainBits));
-            recorded_.push_back(saturate(right >> kGainBits));
+            block_.push_back(saturate(left >> kGainBits));
+            block_.push_back(saturate(right >> kGainBits));
         }
     }
     framesMixed_ += frames;
+    // Appending grows the kept output geometrically, so every tick costs the
+    // same however long the recording is.
+    if (sink_)
+        sink_(block_);
+    else if (recording_)
+        recorded_.insert(recorded_.end(), block_.begin(), block_.end());
     std::sort(ended.begin(), ended.end());
     for (uint64_t id : ended) {
         // An earlier handler may have stopped or destroyed this channel.
@@ -184,7 +190,13 @@ void SoftwareMixer::advance(int64_t frames) {
 
 void SoftwareMixer::startRecording() {
     recording_ = true;
+    sink_ = nullptr;
     recorded_.clear();
+}
+
+void SoftwareMixer::startRecording(RecordSink sink) {
+    startRecording();
+    sink_ = std::move(sink);
 }
 
 PcmSound SoftwareMixer::recorded() const {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "Host/Audio.h"
@@ -34,8 +36,13 @@ public:
     // Output frames mixed so far.
     int64_t framesMixed() const { return framesMixed_; }
 
+    // Takes each advance's output, interleaved left and right.
+    using RecordSink = std::function<void(std::span<const int16_t> samples)>;
     // Keeps the output from now on, dropping what was kept before.
     void startRecording();
+    // Hands the output from now on to sink instead of keeping it, so a
+    // long recording can go to a file as it is mixed.
+    void startRecording(RecordSink sink);
     bool recording() const { return recording_; }
     // The kept output, interleaved left and right.
     PcmSound recorded() const;
@@ -51,7 +58,10 @@ private:
     uint64_t nextId_ = 0;
     int64_t framesMixed_ = 0;
     bool recording_ = false;
+    RecordSink sink_;
     std::vector<int16_t> recorded_;
+    // One advance's output, reused.
+    std::vector<int16_t> block_;
 };
 
 } // namespace host

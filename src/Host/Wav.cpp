@@ -1,6 +1,9 @@
 #include "Host/Wav.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 namespace host {
 
@@ -30,6 +33,34 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 void putTag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+// The 44 bytes before the samples of a 16-bit PCM file.
+std::vector<uint8_t> wavHeader(int sampleRate, int channelCount, uint64_t dataBytes) {
+    if (dataBytes > kMaxWavDataBytes) throw std::length_error("the sound is longer than a WAV file holds");
+    const uint32_t channels = static_cast<uint32_t>(channelCount);
+    const uint32_t rate = static_cast<uint32_t>(sampleRate);
+    std::vector<uint8_t> out;
+    out.reserve(44);
+    putTag(out, "RIFF");
+    put32(out, static_cast<uint32_t>(36 + dataBytes));
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, rate * channels * 2);
+    put16(out, channels * 2);
+    put16(out, 16);
+    putTag(out, "data");
+    put32(out, static_cast<uint32_t>(dataBytes));
+    return out;
+}
+
+void putSamples(std::vector<uint8_t>& out, std::span<const int16_t> samples) {
+    for (int16_t s : samples)
+        put16(out, static_cast<uint16_t>(s));
 }
 
 } // namespace
@@ -113,27 +144,64 @@ std::optional<PcmSound> readWav(std::span<const uint8_t> bytes, std::string* err
 }
 
 std::vector<uint8_t> writeWav(const PcmSound& sound) {
-    const uint32_t dataBytes = static_cast<uint32_t>(sound.samples.size() * 2);
-    const uint32_t channels = static_cast<uint32_t>(sound.channels);
-    const uint32_t rate = static_cast<uint32_t>(sound.sampleRate);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, channels);
-    put32(out, rate);
-    put32(out, rate * channels * 2);
-    put16(out, channels * 2);
-    put16(out, 16);
-    putTag(out, "data");
-    put32(out, dataBytes);
-    for (int16_t s : sound.samples)
-        put16(out, static_cast<uint16_t>(s));
+    std::vector<uint8_t> out = wavHeader(sound.sampleRate, sound.channels, uint64_t{sound.samples.size()} * 2);
+    out.reserve(out.size() + sound.samples.size() * 2);
+    putSamples(out, sound.samples);
     return out;
+}
+
+namespace {
+// errno after a failed write, which some failures leave at 0.
+int writeError() { return errno != 0 ? errno : EIO; }
+} // namespace
+
+WavFileWriter::~WavFileWriter() {
+    if (file_) std::fclose(file_);
+}
+
+bool WavFileWriter::open(const std::string& path, int sampleRate, int channels, std::string* error) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) return fail(error, std::strerror(errno));
+    sampleRate_ = sampleRate;
+    channels_ = channels;
+    dataBytes_ = 0;
+    tooLong_ = false;
+    writeErrno_ = 0;
+    // The sizes stay 0 until finish.
+    scratch_ = wavHeader(sampleRate, channels, 0);
+    if (std::fwrite(scratch_.data(), 1, scratch_.size(), file_) != scratch_.size()) writeErrno_ = writeError();
+    return true;
+}
+
+void WavFileWriter::append(std::span<const int16_t> samples) {
+    if (!file_ || tooLong_ || writeErrno_ != 0 || samples.empty()) return;
+    const uint64_t bytes = uint64_t{samples.size()} * 2;
+    if (bytes > std::min(maxDataBytes_, kMaxWavDataBytes) - dataBytes_) {
+        tooLong_ = true;
+        return;
+    }
+    scratch_.clear();
+    putSamples(scratch_, samples);
+    if (std::fwrite(scratch_.data(), 1, scratch_.size(), file_) != scratch_.size()) writeErrno_ = writeError();
+    dataBytes_ += bytes;
+}
+
+bool WavFileWriter::finish(std::string* error) {
+    if (!file_) return fail(error, "not open");
+    if (!tooLong_ && writeErrno_ == 0) {
+        scratch_ = wavHeader(sampleRate_, channels_, dataBytes_);
+        if (std::fseek(file_, 0, SEEK_SET) != 0 ||
+            std::fwrite(scratch_.data(), 1, scratch_.size(), file_) != scratch_.size())
+            writeErrno_ = writeError();
+    }
+    if (std::fclose(file_) != 0 && writeErrno_ == 0) writeErrno_ = writeError();
+    file_ = nullptr;
+    if (tooLong_) return fail(error, "the sound of the run is longer than a WAV file holds (4 GiB)");
+    if (writeErrno_ != 0) {
+        if (error) *error = std::strerror(writeErrno_);
+        return false;
+    }
+    return true;
 }
 
 } // namespace host

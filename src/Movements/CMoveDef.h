@@ -7,6 +7,9 @@
 #include "Events/EventCodes.h"
 
 class CFile;
+namespace records {
+class ReadBudget;
+}
 
 // The types (MVTYPE_*) come from the codes header.
 class CMoveDef : public codes::MovementTypes {
@@ -14,10 +17,11 @@ public:
     virtual ~CMoveDef() = default;
 
     void setData(int type, int control, int moveAtStart, int dirAtStart, int opt);
-    // Reads the type's own fields from a reader over the entry's type data
-    // alone, length bytes followed by zeros: fixed fields that a short
-    // record lacks read as 0.
-    virtual void load(CFile& /*file*/, size_t /*length*/) {}
+    // Reads the type's own fields from a reader over the entry's type data,
+    // which runs to the block's end (fixed fields that the end cuts off read
+    // as 0); length is the record's own count of type-data bytes, bounded by
+    // that room. What is built from shared bytes is taken off budget.
+    virtual void load(CFile& /*file*/, size_t /*length*/, records::ReadBudget& /*budget*/) {}
 
     int mvType = 0;
     int mvControl = 0;

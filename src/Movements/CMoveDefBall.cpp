@@ -2,7 +2,7 @@
 
 #include "Services/CFile.h"
 
-void CMoveDefBall::load(CFile& file, size_t /*length*/) {
+void CMoveDefBall::load(CFile& file, size_t /*length*/, records::ReadBudget& /*budget*/) {
     mbSpeed = file.readAShort();
     mbBounce = file.readAShort();
     mbAngles = file.readAShort();

@@ -5,7 +5,7 @@
 
 class CMoveDefBall : public CMoveDef {
 public:
-    void load(CFile& file, size_t length) override;
+    void load(CFile& file, size_t length, records::ReadBudget& budget) override;
 
     int mbSpeed = 0;
     // Randomness of rebounds, percent.

@@ -1,11 +1,13 @@
 #include "Movements/CMoveDefExtension.h"
 
 #include "Services/CFile.h"
+#include "Services/RecordBounds.h"
 
-void CMoveDefExtension::load(CFile& file, size_t length) {
+void CMoveDefExtension::load(CFile& file, size_t length, records::ReadBudget& budget) {
     data.clear();
     if (length <= DATA_HEAD) return;
     file.skipBytes(DATA_HEAD);
+    budget.spend(file, length - DATA_HEAD);
     data = file.readBuffer(length - DATA_HEAD);
 }
 

@@ -13,7 +13,7 @@ public:
     // Bytes of the type's data before the parameters.
     static constexpr size_t DATA_HEAD = 14;
 
-    void load(CFile& file, size_t length) override;
+    void load(CFile& file, size_t length, records::ReadBudget& budget) override;
     void setModuleName(const std::u16string& name, int id);
 
     std::u16string moduleName;

@@ -2,7 +2,7 @@
 
 #include "Services/CFile.h"
 
-void CMoveDefGeneric::load(CFile& file, size_t /*length*/) {
+void CMoveDefGeneric::load(CFile& file, size_t /*length*/, records::ReadBudget& /*budget*/) {
     mgSpeed = file.readAShort();
     mgAcc = file.readAShort();
     mgDec = file.readAShort();

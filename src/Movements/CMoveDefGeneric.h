@@ -5,7 +5,7 @@
 
 class CMoveDefGeneric : public CMoveDef {
 public:
-    void load(CFile& file, size_t length) override;
+    void load(CFile& file, size_t length, records::ReadBudget& budget) override;
 
     int mgSpeed = 0;
     int mgAcc = 0;

@@ -1,5 +1,8 @@
 #include "Movements/CMoveDefList.h"
 
+#include <algorithm>
+#include <span>
+
 #include "Services/RecordBounds.h"
 #include "Movements/CMoveDefBall.h"
 #include "Movements/CMoveDefExtension.h"
@@ -41,6 +44,7 @@ void CMoveDefList::load(CFile& file, size_t end) {
     records::need(file, end, 4, "movement block");
     const int32_t count = file.readAInt();
     records::checkCount(file, count, DIRECTORY_ENTRY, end, "movement");
+    records::ReadBudget budget(end - start, "movement block");
     nMovements = count;
     moveList.clear();
     moveList.reserve(static_cast<size_t>(count));
@@ -50,10 +54,10 @@ void CMoveDefList::load(CFile& file, size_t end) {
         const int32_t mvtID = file.readAInt();
         const uint32_t offset = file.readAUInt();
         const int32_t length = file.readAInt();
-        const size_t record = start + offset;
-        if (offset > end - start) throw DataError("movement record outside its block", start);
-        const size_t recordEnd = records::recordEnd(record, length, RECORD_HEAD, end, "movement record");
-        file.seek(record);
+        if (offset > end - start || end - start - offset < RECORD_HEAD)
+            throw DataError("movement record outside its block", start);
+        file.seek(start + offset);
+        budget.spend(file, RECORD_HEAD);
         const int control = file.readAShort();
         int type = file.readAShort();
         const int moveAtStart = file.readAByte();
@@ -66,19 +70,28 @@ void CMoveDefList::load(CFile& file, size_t end) {
             def = create(type);
         }
         def->setData(type, control, moveAtStart, dirAtStart, opt);
-        // The type's fields are read from a copy of the entry's data, so no
-        // field reaches into the next record.
-        const size_t dataLength = recordEnd - file.getFilePointer();
-        std::vector<uint8_t> bytes = file.readBuffer(dataLength);
-        bytes.resize(dataLength + TYPE_DATA_PAD, 0);
+        // Only the plug-in type reads the record's length; the others read
+        // at fixed offsets, so the type data is read in place up to the
+        // block's end and the length is bounded by that room.
+        const size_t room = end - file.getFilePointer();
+        const size_t dataLength =
+            length <= static_cast<int32_t>(RECORD_HEAD) ? 0 : std::min(static_cast<size_t>(length) - RECORD_HEAD, room);
+        std::span<const uint8_t> bytes = file.readSpan(room);
+        std::vector<uint8_t> padded;
+        if (room < TYPE_DATA_PAD) {
+            padded.assign(bytes.begin(), bytes.end());
+            padded.resize(TYPE_DATA_PAD, 0);
+            bytes = padded;
+        }
         ByteArray view{bytes};
         CFile data(&view);
         data.setUnicode(file.isUnicode());
-        def->load(data, dataLength);
+        def->load(data, dataLength, budget);
         if (type == CMoveDef::MVTYPE_EXT) {
             if (nameOffset >= end - start) throw DataError("movement module name outside its block", start);
             file.seek(start + nameOffset);
             std::u16string name = records::readString(file, end);
+            budget.spend(file, file.getFilePointer() - start - nameOffset);
             name.resize(name.size() >= 4 ? name.size() - 4 : 0);
             static_cast<CMoveDefExtension&>(*def).setModuleName(name, mvtID);
         }

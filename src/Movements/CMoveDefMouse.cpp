@@ -2,7 +2,7 @@
 
 #include "Services/CFile.h"
 
-void CMoveDefMouse::load(CFile& file, size_t /*length*/) {
+void CMoveDefMouse::load(CFile& file, size_t /*length*/, records::ReadBudget& /*budget*/) {
     mmDx = file.readShort();
     mmFx = file.readShort();
     mmDy = file.readShort();

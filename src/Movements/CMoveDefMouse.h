@@ -6,7 +6,7 @@
 
 class CMoveDefMouse : public CMoveDef {
 public:
-    void load(CFile& file, size_t length) override;
+    void load(CFile& file, size_t length, records::ReadBudget& budget) override;
 
     int mmDx = 0;
     int mmFx = 0;

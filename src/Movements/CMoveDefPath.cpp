@@ -1,11 +1,11 @@
 #include "Movements/CMoveDefPath.h"
 
 #include "Services/RecordBounds.h"
-#include "Services/DataError.h"
 #include "Services/CFile.h"
 
-void CMoveDefPath::load(CFile& file, size_t length) {
-    const size_t end = file.getFilePointer() + length;
+void CMoveDefPath::load(CFile& file, size_t /*length*/, records::ReadBudget& budget) {
+    // Steps are read wherever their sizes lead, up to the block's end.
+    const size_t end = file.length();
     mtNumber = file.readAShort();
     mtMinSpeed = file.readAShort();
     mtMaxSpeed = file.readAShort();
@@ -23,7 +23,10 @@ void CMoveDefPath::load(CFile& file, size_t length) {
         file.skipBytes(1);
         const size_t size = static_cast<size_t>(file.readAByte());
         step.load(file, end);
-        if (size > end - start) throw DataError("path step runs past its record", start);
+        // What the step builds: its fields and its name's characters.
+        budget.spend(file, STEP_HEAD - 2 + (step.mdName ? step.mdName->size() : 0));
+        // A size past the end leaves no room for a next step, which then
+        // fails to read; the last step may point anywhere.
         file.seek(start + size);
     }
 }

@@ -11,7 +11,7 @@ public:
     // Bytes of a step before its name.
     static constexpr size_t STEP_HEAD = 16;
 
-    void load(CFile& file, size_t length) override;
+    void load(CFile& file, size_t length, records::ReadBudget& budget) override;
 
     int mtNumber = 0;
     int mtMinSpeed = 0;

@@ -2,7 +2,7 @@
 
 #include "Services/CFile.h"
 
-void CMoveDefPlatform::load(CFile& file, size_t /*length*/) {
+void CMoveDefPlatform::load(CFile& file, size_t /*length*/, records::ReadBudget& /*budget*/) {
     mpSpeed = file.readAShort();
     mpAcc = file.readAShort();
     mpDec = file.readAShort();

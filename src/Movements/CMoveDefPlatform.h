@@ -5,7 +5,7 @@
 
 class CMoveDefPlatform : public CMoveDef {
 public:
-    void load(CFile& file, size_t length) override;
+    void load(CFile& file, size_t length, records::ReadBudget& budget) override;
 
     int mpSpeed = 0;
     int mpAcc = 0;

@@ -2,7 +2,7 @@
 
 #include "Services/CFile.h"
 
-void CMoveDefRace::load(CFile& file, size_t /*length*/) {
+void CMoveDefRace::load(CFile& file, size_t /*length*/, records::ReadBudget& /*budget*/) {
     mrSpeed = file.readAShort();
     mrAcc = file.readAShort();
     mrDec = file.readAShort();

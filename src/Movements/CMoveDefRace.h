@@ -5,7 +5,7 @@
 
 class CMoveDefRace : public CMoveDef {
 public:
-    void load(CFile& file, size_t length) override;
+    void load(CFile& file, size_t length, records::ReadBudget& budget) override;
 
     int mrSpeed = 0;
     int mrAcc = 0;

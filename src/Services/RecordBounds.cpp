@@ -1,5 +1,6 @@
 #include "Services/RecordBounds.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Services/CFile.h"
@@ -45,6 +46,15 @@ std::u16string readString(CFile& file, size_t end) {
             text.push_back(static_cast<char16_t>(c));
     }
     return unit == 1 ? utf::fromUtf8(bytes) : text;
+}
+
+ReadBudget::ReadBudget(size_t blockBytes, const char* block)
+    : left_(blockBytes > SIZE_MAX / FACTOR ? SIZE_MAX : std::max(FACTOR * blockBytes, FLOOR)), block_(block) {}
+
+void ReadBudget::spend(const CFile& file, size_t n) {
+    if (n > left_)
+        throw DataError(std::string(block_) + " refers to its records too many times over", file.getFilePointer());
+    left_ -= n;
 }
 
 } // namespace records

@@ -29,4 +29,24 @@ void checkCount(const CFile& file, int64_t count, size_t minBytesEach, size_t en
 // before end; the terminator is consumed.
 std::u16string readString(CFile& file, size_t end);
 
+// What a block may build. Its records may share bytes, but the block reads
+// at most FACTOR times the bytes it could hold (never less than FLOOR), so
+// offsets that point back at the same records cannot multiply what loading
+// builds.
+class ReadBudget {
+public:
+    static constexpr size_t FACTOR = 32;
+    static constexpr size_t FLOOR = size_t(1) << 20;
+
+    // block names the block in the error.
+    ReadBudget(size_t blockBytes, const char* block);
+    // Takes n bytes off; a DataError at the reader's position when they are
+    // not there.
+    void spend(const CFile& file, size_t n);
+
+private:
+    size_t left_;
+    const char* block_;
+};
+
 } // namespace records

@@ -132,8 +132,8 @@ TEST(LoadFailure, CountsAndSizesAreCheckedBeforeUse) {
         {"font records beyond the data", writer::writeApplication(withChunk(0x6667, le32(3))), "font record count"},
         {"negative font handle",
          writer::writeApplication(withChunk(0x6667, cat(le32(1), le32(-2), std::vector<uint8_t>(72, 0)))), "font handle"},
-        {"font handle above 16 bits",
-         writer::writeApplication(withChunk(0x6667, cat(le32(1), le32(0x10000), std::vector<uint8_t>(72, 0)))), "font handle"},
+        {"font handle whose range is not a 32-bit count",
+         writer::writeApplication(withChunk(0x6667, cat(le32(1), le32(0x7FFFFFFF), std::vector<uint8_t>(72, 0)))), "font handle"},
         {"sound records beyond the data", writer::writeApplication(withChunk(0x6668, {1, 0, 0xFF, 0x7F})), "sound record count"},
         {"extension records beyond the data", writer::writeApplication(withChunk(0x2234, {0xFF, 0x00, 0x01, 0x00})), "extension record count"},
         {"extension record shorter than its fields", [] {

@@ -165,12 +165,13 @@ TEST(FontBank, HandleRangeIsTheGreatestHandlePlusOne) {
     EXPECT_EQ(bank.maxHandlesReel, 6);
     EXPECT_EQ(bank.maxHandlesTotal, 6);
     EXPECT_EQ(bank.nFonts, 0);
-    ASSERT_EQ(bank.offsetsToFonts.size(), 6u);
+    // Only the handles with a record take room.
+    ASSERT_EQ(bank.offsetsToFonts.size(), 3u);
     for (int h : {2, 3, 4})
-        EXPECT_EQ(bank.offsetsToFonts[h], 0u) << h;
-    EXPECT_EQ(bytesAt(app, bank.offsetsToFonts[5], 4), (std::vector<uint8_t>{5, 0, 0, 0}));
-    EXPECT_EQ(bank.offsetsToFonts[1] - bank.offsetsToFonts[5], 76u);
-    EXPECT_EQ(bank.offsetsToFonts[5] - bank.offsetsToFonts[0], 76u);
+        EXPECT_FALSE(bank.offsetsToFonts.contains(h)) << h;
+    EXPECT_EQ(bytesAt(app, bank.offsetsToFonts.at(5), 4), (std::vector<uint8_t>{5, 0, 0, 0}));
+    EXPECT_EQ(bank.offsetsToFonts.at(1) - bank.offsetsToFonts.at(5), 76u);
+    EXPECT_EQ(bank.offsetsToFonts.at(5) - bank.offsetsToFonts.at(0), 76u);
 }
 
 TEST(FontBank, EmptyBank) {

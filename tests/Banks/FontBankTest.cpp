@@ -175,11 +175,36 @@ TEST(FontBank, DescriptionsFormatsAndEmbeddedNames) {
     }
 }
 
+TEST(FontBank, HandlesFarApartTakeNoRoomBetweenThem) {
+    // The range is the greatest handle + 1, but only present handles are
+    // kept, so a handle near the top of the int range costs one entry.
+    AppDesc d;
+    d.fonts = {font(70000, u"Far", 20), font(2, u"Near", 10), font(INT32_MAX - 1, u"Top", 30)};
+    auto app = loadApp(d);
+    CFontBank& bank = *app->fontBank;
+    EXPECT_EQ(bank.maxHandlesReel, INT32_MAX);
+    EXPECT_EQ(bank.offsetsToFonts.size(), 3u);
+    frameUses(*app.app, {70000, INT32_MAX - 1, 5});
+    EXPECT_EQ(bank.nFonts, 2);
+    ASSERT_NE(bank.getFontFromHandle(70000), nullptr);
+    EXPECT_EQ(bank.getFontFromHandle(70000)->lfFaceName, u"Far");
+    ASSERT_NE(bank.getFontFromHandle(INT32_MAX - 1), nullptr);
+    EXPECT_EQ(bank.getFontFromHandle(INT32_MAX - 1)->lfHeight, 30);
+    EXPECT_EQ(bank.getFontFromHandle(2), nullptr); // not used by the frame
+    // No run-time handle fits past the range: a new description gets the
+    // default font's handle.
+    CFontInfo other = bank.getFontInfoFromHandle(70000);
+    other.lfHeight = 99;
+    EXPECT_EQ(bank.addFont(other), -1);
+}
+
 TEST(FontBank, DamagedChunksFailToLoadClearly) {
+    // Handles that have no place in the range, or whose range size (handle
+    // + 1) is not a 32-bit count.
     struct Case {
         const char* name;
         int32_t handle;
-    } cases[] = {{"negative", -1}, {"huge", 0x10000}, {"far", INT32_MAX}};
+    } cases[] = {{"negative", -2}, {"the default font's", -1}, {"far negative", INT32_MIN}, {"the greatest int", INT32_MAX}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppDesc d;

@@ -2,7 +2,13 @@
 // headless host's mix along its virtual clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <limits>
 #include <memory>
 #include <string>
@@ -257,6 +263,71 @@ TEST(HeadlessHostAudio, ARateChangeKeepsTheMixInStep) {
     for (int i = 0; i < 3; ++i) h.step();
     EXPECT_EQ(h.timeMs(), 216);
     EXPECT_EQ(h.mixer().recorded().frames(), static_cast<size_t>(7 * 735 + 3 * 1470));
+}
+
+// The player streams the recording to its file: the sink gets what the kept
+// recording holds, in the same order, and the file is the WAV writeWav makes.
+TEST(HeadlessHostAudio, AStreamedRecordingIsTheKeptOne) {
+    auto play = [](host::HeadlessHost& h) {
+        h.setTickRate(50);
+        auto clip = h.audio().loadWav(level(100), nullptr);
+        auto channel = h.audio().play(clip, 0, 3, 1, 0.5);
+        for (int i = 0; i < 20; ++i) h.step();
+    };
+    host::HeadlessHost kept;
+    kept.mixer().startRecording();
+    play(kept);
+    const PcmSound mix = kept.mixer().recorded();
+
+    const std::string file = testing::TempDir() + "qdm-stream-" + std::to_string(::getpid()) + ".wav";
+    host::WavFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(file, SoftwareMixer::kRate, 2, &error)) << error;
+    host::HeadlessHost streamed;
+    std::vector<int16_t> seen;
+    streamed.mixer().startRecording([&](std::span<const int16_t> s) {
+        seen.insert(seen.end(), s.begin(), s.end());
+        writer.append(s);
+    });
+    play(streamed);
+    EXPECT_EQ(seen, mix.samples);
+    EXPECT_EQ(streamed.mixer().recorded().frames(), 0u);
+    EXPECT_EQ(writer.dataBytes(), mix.samples.size() * 2);
+    ASSERT_TRUE(writer.finish(&error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes, host::writeWav(mix));
+    std::remove(file.c_str());
+}
+
+// Sizes are 32-bit in the format: a recording that would pass the limit
+// is refused rather than written with a false header.
+TEST(WavFileWriter, ARecordingLongerThanTheFormatHoldsIsRefused) {
+    const std::string file = testing::TempDir() + "qdm-long-" + std::to_string(::getpid()) + ".wav";
+    const std::vector<int16_t> block(20, 7);
+    std::string error;
+    host::WavFileWriter fits(80);
+    ASSERT_TRUE(fits.open(file, 44100, 2, &error)) << error;
+    fits.append(block);
+    fits.append(block);
+    EXPECT_TRUE(fits.finish(&error)) << error;
+    std::string why;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.size(), 44u + 80u);
+    EXPECT_EQ(host::readWav(bytes, &why)->samples.size(), 40u) << why;
+
+    host::WavFileWriter tooLong(80);
+    ASSERT_TRUE(tooLong.open(file, 44100, 2, &error)) << error;
+    for (int i = 0; i < 3; ++i) tooLong.append(block);
+    EXPECT_EQ(tooLong.dataBytes(), 80u);
+    EXPECT_FALSE(tooLong.finish(&error));
+    EXPECT_NE(error.find("longer than a WAV file holds"), std::string::npos) << error;
+    std::remove(file.c_str());
+
+    EXPECT_FALSE(host::WavFileWriter().open("/no/such/dir/a.wav", 44100, 2, &error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    EXPECT_EQ(host::kMaxWavDataBytes, 4294967259u);
 }
 
 } // namespace

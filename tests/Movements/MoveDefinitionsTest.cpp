@@ -286,11 +286,10 @@ TEST(MoveDefinitions, PlugInEntries) {
 TEST(MoveDefinitions, EmptyBlocksShortRecordsAndUnknownTypes) {
     EXPECT_EQ(load(blockOf({}))->nMovements, 0);
     {
-        // A head without type data: the type's fields read as 0.
+        // A head at the block's end: the type's fields read as 0.
         Block b(1);
         const size_t r = b.head(9);
         b.entry(0, 0, 0, static_cast<int32_t>(r), 12);
-        b.w.u16(99); // not part of the record
         const auto l = load(b.bytes());
         EXPECT_EQ(as<CMoveDefPlatform>(*l, 0).mpSpeed, 0);
     }
@@ -341,18 +340,11 @@ TEST(MoveDefinitions, DamagedBlocksAreDataErrors) {
              b.entry(0, 0, 0, 4000, 12);
              return b.bytes();
          }},
-        {"a record shorter than its head",
+        {"a record head cut off by the block's end",
          [] {
              Block b(1);
              const size_t r = b.head(0);
-             b.entry(0, 0, 0, static_cast<int32_t>(r), 8);
-             return b.bytes();
-         }},
-        {"a record running past the block",
-         [] {
-             Block b(1);
-             const size_t r = b.head(0);
-             b.entry(0, 0, 0, static_cast<int32_t>(r), 200);
+             b.entry(0, 0, 0, static_cast<int32_t>(r + 4), 12);
              return b.bytes();
          }},
         {"a plug-in name outside the block",
@@ -372,16 +364,99 @@ TEST(MoveDefinitions, DamagedBlocksAreDataErrors) {
              return b.bytes();
          }},
         {"path steps past the record", [&] { return pathWith(2, 17, true); }},
-        {"a path step longer than the record", [&] { return pathWith(1, 200, true); }},
+        {"a path step longer than the block, with a step after it", [&] { return pathWith(2, 200, true); }},
         {"a step name without its end", [&] { return pathWith(1, 17, false); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(load(c.block()), DataError);
     }
-    // Steps may share their bytes: sizes of 0 read the same step again.
-    const auto l = load(pathWith(3, 0, true));
-    EXPECT_EQ(as<CMoveDefPath>(*l, 0).steps.size(), 3u);
+    // Steps may share their bytes: sizes of 0 read the same step again; the
+    // last step's size leads nowhere and may pass the block.
+    EXPECT_EQ(as<CMoveDefPath>(*load(pathWith(3, 0, true)), 0).steps.size(), 3u);
+    EXPECT_EQ(as<CMoveDefPath>(*load(pathWith(1, 200, true)), 0).steps.size(), 1u);
+}
+
+TEST(MoveDefinitions, OnlyThePlugInTypeReadsTheRecordLength) {
+    // A mouse record and a plug-in record with 4 parameter bytes, then 6
+    // bytes of the block after them; the stored length varies.
+    struct Case {
+        const char* what;
+        int32_t length;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"the record's own length", 26 + 4, {1, 2, 3, 4}},
+        {"below the head", 8, {}},
+        {"negative", -100, {}},
+        {"no parameters", 26, {}},
+        {"past the block: the parameters up to its end", 5000, {1, 2, 3, 4, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Block b(2);
+        const size_t name = b.w.size();
+        b.w.string(std::string_view("mover.mvx"));
+        const size_t mouse = b.head(1);
+        b.w.s16(-10);
+        b.w.s16(20);
+        const size_t ext = b.head(14);
+        b.w.zeros(14);
+        for (int v : {1, 2, 3, 4})
+            b.w.u8(v);
+        for (int k = 0; k < 6; ++k)
+            b.w.u8(0xAA);
+        b.entry(0, 0, 0, static_cast<int32_t>(mouse), c.length);
+        b.entry(1, static_cast<int32_t>(name), 5, static_cast<int32_t>(ext), c.length);
+        const auto l = load(b.bytes());
+        EXPECT_EQ(as<CMoveDefMouse>(*l, 0).mmDx, -10);
+        EXPECT_EQ(as<CMoveDefMouse>(*l, 0).mmFx, 20);
+        EXPECT_EQ(as<CMoveDefExtension>(*l, 1).moduleName, u"mover");
+        EXPECT_EQ(as<CMoveDefExtension>(*l, 1).data, c.data);
+    }
+}
+
+TEST(MoveDefinitions, SharedRecordsCannotMultiplyWhatLoads) {
+    // n directory entries all pointing at one record (and one name).
+    auto sharing = [](int n, auto&& record) {
+        Block b(n);
+        const size_t r = record(b);
+        const size_t name = b.w.size();
+        b.w.string(std::string(4000, 'n'));
+        for (int i = 0; i < n; ++i)
+            b.entry(i, static_cast<int32_t>(name), 0, static_cast<int32_t>(r), static_cast<int32_t>(name - r));
+        return b.bytes();
+    };
+    // A path of 65535 steps of size 0 reads one step 65535 times.
+    auto path = [](Block& b) {
+        const size_t r = b.head(5);
+        b.w.u16(65535);
+        b.w.zeros(8);
+        b.w.u8(0);
+        b.w.u8(0);
+        b.w.zeros(14);
+        b.w.u8(0);
+        return r;
+    };
+    auto plugIn = [](Block& b) {
+        const size_t r = b.head(14);
+        b.w.zeros(14 + 20000);
+        return r;
+    };
+    const auto one = load(sharing(1, path));
+    EXPECT_EQ(as<CMoveDefPath>(*one, 0).steps.size(), 65535u);
+    EXPECT_EQ(load(sharing(40, plugIn))->nMovements, 40);
+    EXPECT_THROW(load(sharing(100, path)), DataError);
+    EXPECT_THROW(load(sharing(100, plugIn)), DataError);
+    // A plug-in record without parameters, whose 4,000-character name is
+    // shared by 300 entries.
+    EXPECT_THROW(load(sharing(300,
+                              [](Block& b) {
+                                  const size_t r = b.head(14);
+                                  b.w.zeros(14);
+                                  return r;
+                              })),
+                 DataError);
 }
 
 TEST(MoveDefinitions, DescribedInJson) {

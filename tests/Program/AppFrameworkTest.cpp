@@ -147,6 +147,23 @@ TEST(AppFramework, TickLimitCountsTicksAfterReady) {
     EXPECT_EQ(f.host.ticks(), 16 + 1 + 3);
 }
 
+TEST(AppFramework, TickCountsAreNotCutTo32Bits) {
+    // A limit past 2^32 + 3 must not act as 3: the application ends first,
+    // at its fifth tick.
+    Fixture f;
+    f.fw.setTickLimit((int64_t{1} << 32) + 3);
+    int calls = 0;
+    f.app.addApplicationReadyListener([&] {
+        f.fw.applicationHost().setTickHandler([&] {
+            if (++calls == 5) f.fw.applicationHost().setTickHandler(nullptr);
+        });
+    });
+    f.start(16);
+    f.fw.run();
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(f.fw.ticksSinceReady(), 5);
+}
+
 TEST(AppFramework, ApplicationThatClearsItsHandlerEndsTheRun) {
     Fixture f;
     int calls = 0;

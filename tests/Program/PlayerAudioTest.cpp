@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,11 @@ TEST_F(PlayerAudio, OnlyHeadlessAndWritable) {
     auto unwritable = run({"--headless", "--ticks", "1", "--audio", path("no/such/dir/a.wav")});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    // The sound goes to its file during the run; a run that fails leaves none.
+    programtest::writeBytes(dir_ / "bad.qdm", {'Q', 'D', 'M', 'x', 1, 2, 3});
+    auto failed = run({"--headless", "--ticks", "5", "--data", path("bad.qdm"), "--audio", path("b.wav")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "b.wav"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "Host/Host.h"
 #include "Program/RunProgram.h"
+#include "writer/AppWriter.h"
 
 namespace {
 
@@ -181,6 +182,41 @@ TEST_F(PlayerCli, OptionsAndTheirErrors) {
         EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
     }
+}
+
+TEST_F(PlayerCli, EmptyValuesAndOddNamesGiveOneLine) {
+    // An empty value is a usage error, not the option left out; a name with
+    // a line break or bytes that are not UTF-8 is shown escaped.
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* inErr;
+    } cases[] = {
+        {{"--headless", "--ticks", "1", "--data", ""}, 2, "--data needs a file name, not an empty one"},
+        {{"--headless", "--ticks", "1", "--screenshot", ""}, 2, "--screenshot needs a file name, not an empty one"},
+        {{"--headless", "--ticks", "1", "--audio", ""}, 2, "--audio needs a file name, not an empty one"},
+        {{"--headless", "--ticks", "1", "--input", ""}, 2, "--input needs a file name, not an empty one"},
+        {{"--headless", "--ticks", ""}, 2, "--ticks needs a number, not an empty one"},
+        {{"--headless", "--data", "two\nlines\xff\xc3(.qdm"}, 1, "two\\nlines\\xff\\xc3(.qdm: No such file"},
+        {{"--headless", "--input", "caf\xc3\xa9\r\t\\.txt"}, 1, "caf\xc3\xa9\\r\\t\\\\.txt"},
+        {{"--headless", "--ticks", "1", "--screenshot", "no/such/\x01.png"}, 1, "no/such/\\x01.png"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        auto r = run(c.args);
+        EXPECT_FALSE(r.signaled);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.errLines(), 1) << r.err;
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(PlayerCli, TickLimitsPast32Bits) {
+    // A game without frames ends at once, whatever the limit.
+    writeFile("none.qdm", writer::writeApplication(writer::AppDesc{}));
+    auto r = run({"--headless", "--data", path("none.qdm").string(), "--ticks", "4294967297"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
 TEST_F(PlayerCli, UnwritableScreenshotIsFoundBeforeTheRun) {

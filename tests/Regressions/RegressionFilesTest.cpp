@@ -1,5 +1,6 @@
-// Every data file kept in this folder once made the player crash or the
-// sanitizers report (found by fuzzing the loader). Each must load, or be
+// Every data file kept in this folder once made the player crash, the
+// sanitizers report, or the load take far more memory than the file's size
+// could need (oom-), or was refused though valid. Each must load, or be
 // refused with one line, and play a few ticks cleanly.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ TEST(RegressionFiles, PlayCleanlyOrFailWithOneLine) {
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode;
         EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        // The files kept for what they once cost load within 256 MB, under
+        // the sanitizers too.
+        if (file.filename().string().starts_with("oom-")) {
+            EXPECT_LT(r.maxResidentKb, 256 * 1024);
+        }
         if (r.exitCode == 1) {
             EXPECT_EQ(r.errLines(), 1) << r.err;
         }

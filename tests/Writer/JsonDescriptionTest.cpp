@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "Application/AppFixture.h"
+#include "writer/AppWriter.h"
 #include "writer/JsonDescription.h"
 
 using nlohmann::json;
@@ -144,6 +146,35 @@ TEST(JsonDescription, ErrorsNameTheField) {
             ADD_FAILURE() << c.json << ": accepted";
         } catch (const DescriptionError& e) {
             EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << c.json << ": " << e.what();
+        }
+    }
+}
+
+TEST(JsonDescription, HandleCountsThatCannotBeWrittenNameTheHandle) {
+    // Without a count the bank's 16-bit count is the greatest handle + 1.
+    struct Case {
+        const char* json;
+        const char* refused; // null: written
+    };
+    const Case cases[] = {
+        {R"({"images": [{"handle": 1}, {"handle": 2147483647}]})", "images[1].handle: 2147483647"},
+        {R"({"sounds": [{"handle": 65535}]})", "sounds[0].handle: 65535"},
+        {R"({"extensions": [{"handle": 70000, "file": "x.mfx"}]})", "extensions[0].handle: 70000"},
+        {R"({"sounds": [{"handle": 65534}]})", nullptr},
+        {R"({"images": [{"handle": 2147483647}], "imageHandleCount": 3})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const AppDesc d = parse(c.json);
+        if (!c.refused) {
+            EXPECT_NO_THROW(writer::writeApplication(d));
+            continue;
+        }
+        try {
+            writer::writeApplication(d);
+            ADD_FAILURE() << "written";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.refused), std::string::npos) << e.what();
         }
     }
 }

@@ -1,6 +1,9 @@
 #include "writer/AppWriter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "writer/BankWriter.h"
 #include "writer/ChunkIds.h"
@@ -156,11 +159,20 @@ std::vector<int> frameHandleTable(const std::vector<FrameDesc>& frames) {
 }
 
 namespace {
-template <typename T> int handleCount(const std::vector<T>& records) {
-    int n = 0;
-    for (const auto& r : records)
-        n = std::max(n, static_cast<int>(r.handle) + 1);
-    return n;
+// The greatest handle + 1, which the bank's 16-bit count must hold; list and
+// countField name the description's fields in the error.
+template <typename T>
+int handleCount(const std::vector<T>& records, const std::string& list, const char* countField) {
+    int64_t n = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int64_t next = static_cast<int64_t>(records[i].handle) + 1;
+        if (next > 0xFFFF)
+            throw std::invalid_argument(list + "[" + std::to_string(i) + "].handle: " +
+                                        std::to_string(records[i].handle) +
+                                        " is more than a 16-bit handle count holds (give " + countField + ")");
+        n = std::max(n, next);
+    }
+    return static_cast<int>(n);
 }
 } // namespace
 
@@ -179,7 +191,7 @@ std::vector<uint8_t> writeApplication(const AppDesc& app) {
     if (!app.globalValues.empty()) writeGlobalValues(out, app.globalValues, app.globalValueTypes);
     if (!app.globalStrings.empty()) writeGlobalStrings(out, app.globalStrings);
     if (!app.extensions.empty())
-        writeExtensionList(out, app.extensions, app.extensionTableSize.value_or(handleCount(app.extensions)));
+        writeExtensionList(out, app.extensions, app.extensionTableSize ? *app.extensionTableSize : handleCount(app.extensions, "extensions", "extensionTableSize"));
     if (!app.objects.empty()) writeObjectInfoList(out, app.objects);
 
     const std::vector<int> handles = app.frameHandles.value_or(frameHandleTable(app.frames));
@@ -189,10 +201,10 @@ std::vector<uint8_t> writeApplication(const AppDesc& app) {
 
     if (!app.embeddedFiles.empty()) writeEmbeddedFiles(out, app.embeddedFiles);
     if (!app.images.empty() || app.imageHandleCount)
-        writeImageBank(out, app.images, app.imageHandleCount.value_or(handleCount(app.images)));
+        writeImageBank(out, app.images, app.imageHandleCount ? *app.imageHandleCount : handleCount(app.images, "images", "imageHandleCount"));
     if (!app.fonts.empty()) writeFontBank(out, app.fonts);
     if (!app.sounds.empty() || app.soundHandleCount)
-        writeSoundBank(out, app.sounds, app.soundHandleCount.value_or(handleCount(app.sounds)));
+        writeSoundBank(out, app.sounds, app.soundHandleCount ? *app.soundHandleCount : handleCount(app.sounds, "sounds", "soundHandleCount"));
 
     for (const auto& raw : app.extraChunks)
         writeRawChunk(out, raw);
