@@ -5,10 +5,10 @@
 
 #include "Animations/CAnimHeader.h"
 #include "Application/CRunApp.h"
-#include "Application/CRunFrame.h"
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Movements/KindControls.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
@@ -99,7 +99,7 @@ bool CRAni::animIn(int step) {
         if (speed == 0) id = CAnim::ANIMID_STOP;
         if (speed >= 75) id = CAnim::ANIMID_RUN;
     }
-    if (raAnimForced != 0) id = raAnimForced - 1;
+    if (raAnimForced != 0) id = int32::wrappingSub(raAnimForced, 1);
     if (id != raAnimOn) {
         raAnimOn = id;
         int index = id >= header->ahAnimMax ? header->ahAnimMax - 1 : id;
@@ -197,8 +197,7 @@ bool CRAni::animIn(int step) {
     } else {
         if (raAnimDelta == 0 || raAnimStopped) return false;
         int increment = raAnimDelta;
-        if ((run.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) != 0 && run.rh4EventCount > 0)
-            increment = CValue::realToInt(raAnimDelta * run.rh4MvtTimerCoef);
+        if (run.rh4EventCount > 0) increment = kinds::timedChange(run, raAnimDelta);
         // Every 100 above 100 is one frame; the counter keeps the rest.
         int64_t counter = int64_t{raAnimCounter} + increment;
         frame = raAnimFrame;
@@ -297,7 +296,8 @@ bool CRAni::anim_Exist(int id) const {
 }
 
 void CRAni::animation_Force(int id) {
-    raAnimForced = id + 1;
+    // Stored plus one; any int round trips.
+    raAnimForced = int32::wrappingAdd(id, 1);
     animIn(0);
 }
 

@@ -11,8 +11,12 @@ bool CND_MCLICKONOBJECT::eva1(CRun* rhPtr, CObject*) {
     const int click = static_cast<const PARAM_SHORT&>(*evtParams[0]).value;
     const auto& objects = static_cast<const PARAM_OBJECT&>(*evtParams[1]);
     if (prog.rhCurParam0 != click) return false;
+    // The click may be loops old: an object killed since then was not
+    // clicked on by this event.
+    CObject* clicked = prog.rh4_2ndObject.get(*rhPtr);
+    if (clicked == nullptr) return false;
     if (prog.rhCurParam1 == objects.oi) {
-        prog.evt_AddCurrentObject(prog.rh4_2ndObject);
+        prog.evt_AddCurrentObject(clicked);
         return true;
     }
     if ((objects.oiList & COI::OIFLAG_QUALIFIER) == 0) return false;
@@ -21,7 +25,7 @@ bool CND_MCLICKONOBJECT::eva1(CRun* rhPtr, CObject*) {
     for (size_t i = 0; i + 1 < q->qoiList.size(); i += 2) {
         if (q->qoiList[i] != prog.rhCurParam1) continue;
         prog.evt_AddCurrentQualifier(objects.oiList);
-        prog.evt_AddCurrentObject(prog.rh4_2ndObject);
+        prog.evt_AddCurrentObject(clicked);
         return true;
     }
     return false;

@@ -20,6 +20,7 @@
 #include "Events/CPosStartLoop.h"
 #include "Events/CPushedEvent.h"
 #include "Events/CQualToOiList.h"
+#include "Objects/ObjectRef.h"
 
 class CAct;
 class CCnd;
@@ -98,6 +99,15 @@ public:
     void onKeyDown(int key);
     void onMouseButton(int button, int clicks);
     void call_Actions(CEventGroup* line);
+    // Fast loops and for-each lists (CEventProgramLoops.cpp). A fast loop's
+    // lines run once each, from the second condition on, up to the first
+    // null entry. A for-each list gathers under a name (ignoring case) and
+    // a definition handle; endForEach runs every waiting list, two
+    // successive lists of one name as a pair whose indexes follow each
+    // other, and drops the lists it ran.
+    void computeEventFastLoopList(const std::vector<CEventGroup*>& lines);
+    void addForEach(const std::u16string& name, CObject* object, int oi);
+    void endForEach();
     void call_Stops(CObject* object);
     void endShuffle();
     // The loop's timer, named-timer and pushed-events steps
@@ -208,7 +218,9 @@ public:
     int rhCurOi = 0;
     std::u16string rhCurParamString;
     int rh1stObjectNumber = 0;
-    CObject* rh4_2ndObject = nullptr;
+    // The clicked object of a click-on-object event; lines that run in later
+    // loops may still read it after the object is gone.
+    ObjectRef rh4_2ndObject;
     int rh2CurrentClick = -1;
     // Made by the first push.
     std::unique_ptr<std::vector<CPushedEvent>> rh2PushedEvents;
@@ -224,6 +236,8 @@ public:
     bool rh3DoStop = false;
     bool rh2ActionEndRoutine = false;
     bool rh4CheckDoneInstart = false;
+    // Set by a line that gathered for-each lists: its actions end with
+    // endForEach.
     bool callEndForEach = false;
 
     // Selection state.

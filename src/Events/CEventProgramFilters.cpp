@@ -3,15 +3,14 @@
 // selection, and picking one object by its fixed value. They follow the
 // selection rules (touched definitions, first touch, a failed condition)
 // but walk the chains themselves.
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "Events/CEventProgram.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "Params/PARAM_ZONE.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 namespace {
 
@@ -27,15 +26,6 @@ Box boxOf(const CObject& o) {
     const int64_t left = int64_t{o.hoX} - o.hoImgXSpot;
     const int64_t top = int64_t{o.hoY} - o.hoImgYSpot;
     return {left, top, left + o.hoImgWidth, top + o.hoImgHeight};
-}
-
-// Truncated toward zero and wrapped at 32 bits; what is not finite is 0.
-int64_t toInt(double v) {
-    if (!std::isfinite(v)) return 0;
-    const double t = std::trunc(v);
-    if (t >= -2147483648.0 && t < 2147483648.0) return static_cast<int32_t>(t);
-    const double m = std::fmod(t, 4294967296.0);
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(m < 0 ? m + 4294967296.0 : m)));
 }
 
 } // namespace
@@ -60,7 +50,7 @@ bool CEventProgram::losCompare(int x1, int y1, int x2, int y2, const CObject& ob
             return false;
         }
         for (const int64_t x : {b.left, b.right}) {
-            const int64_t y = toInt(slope * static_cast<double>(x - x1) + y1);
+            const int64_t y = int32::wrapTruncate(slope * static_cast<double>(x - x1) + y1);
             if (b.top <= y && y < b.bottom) return true;
         }
         return false;
@@ -72,7 +62,7 @@ bool CEventProgram::losCompare(int x1, int y1, int x2, int y2, const CObject& ob
         return false;
     }
     for (const int64_t y : {b.top, b.bottom}) {
-        const int64_t x = toInt(slope * static_cast<double>(y - y1) + x1);
+        const int64_t x = int32::wrapTruncate(slope * static_cast<double>(y - y1) + x1);
         if (b.left <= x && x < b.right) return true;
     }
     return false;
@@ -122,15 +112,9 @@ int CEventProgram::filterDefinition(CObjInfo& info, const std::function<bool(con
         }
         o = next;
     }
-    // Relinking past a failed object can drop destroyed objects before it
-    // without counting them: the count is made again from the chain, so no
-    // later test finds objects where the chain holds none.
-    int count = 0;
-    n = steps;
-    for (CObject* o = objectAt(info.oilListSelected); o != nullptr && n-- > 0; o = objectAt(o->hoNextSelected))
-        ++count;
-    if (count == 0) info.oilListSelected = -1;
-    info.oilNumOfSelected = count;
+    // Relinking past a failed object drops the destroyed objects before it
+    // from the chain without counting them down, so the count may exceed
+    // what the chain holds; the walks find an empty selection by its head.
     return kept;
 }
 

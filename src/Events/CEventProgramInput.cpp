@@ -73,7 +73,7 @@ void CEventProgram::onMouseButton(int button, int clicks) {
     }
     for (CObject* object : clicked) {
         rhCurParam1 = object->hoOi;
-        rh4_2ndObject = object;
+        rh4_2ndObject = ObjectRef::of(object);
         handle_GlobalEvents(EVENT_CLICKOBJECT);
     }
 }

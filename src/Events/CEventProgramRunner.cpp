@@ -196,7 +196,7 @@ void CEventProgram::call_Actions(CEventGroup* line) {
     }
     rh2ActionOn = false;
     if (rh2ShuffleBuffer) endShuffle();
-    // callEndForEach: nothing in this program gathers for-each lists.
+    if (callEndForEach) endForEach();
 }
 
 void CEventProgram::call_Stops(CObject* object) {

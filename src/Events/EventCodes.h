@@ -103,6 +103,8 @@ constexpr int EVENT_COLBACKDROP = -13;
 constexpr int EVENT_COLOBJECT = -14;
 // A definition's last object is destroyed.
 constexpr int EVENT_DESTROYED = -33;
+// An object's turn in a for-each list.
+constexpr int EVENT_FOREACH = -41;
 // Action number of a kind's wrap action.
 constexpr int ACT_WRAP = 8;
 

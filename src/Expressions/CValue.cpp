@@ -20,11 +20,7 @@ const std::u16string& emptyString() {
 } // namespace
 
 int32_t CValue::realToInt(double d) {
-    if (!std::isfinite(d)) return 0;
-    // Exact: t is integral, so its remainder modulo 2^32 is too.
-    double r = std::fmod(std::trunc(d), 4294967296.0);
-    if (r < 0) r += 4294967296.0;
-    return static_cast<int32_t>(static_cast<uint32_t>(r));
+    return int32::wrapTruncate(d);
 }
 
 void CValue::forceInt(int32_t i) {

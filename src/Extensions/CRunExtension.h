@@ -6,8 +6,8 @@ class CRunExtension {
 public:
     virtual ~CRunExtension() = default;
 
-    // Called once at the end of a game loop in which the extension asked for
-    // it (eoglList_addObject of the run header).
+    // Called once at the end of a game loop in which the extension object
+    // asked for it (eoglList_addObject of the run header).
     virtual void onEndOfGameLoop() {}
     // A single or double click of the left button, handed to every
     // extension object.

@@ -728,8 +728,17 @@ void CairoRenderer::drawText(const TextField& field, double alpha) {
     if (field.text().empty() || !finite(field.width, field.height) || !(field.width > 0) || !(field.height > 0))
         return;
     cairo_t* cr = cr_.get();
+    // Only the box's visible part clips: a box past cairo's fixed-point
+    // range would otherwise clip the whole text away.
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    x0 = std::max(x0, 0.0);
+    y0 = std::max(y0, 0.0);
+    x1 = std::min(x1, field.width);
+    y1 = std::min(y1, field.height);
+    if (!(x0 < x1 && y0 < y1)) return;
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, field.width, field.height);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_clip(cr);
     PangoContext* context = pango_cairo_create_context(cr);
     setTextFontOptions(context);

@@ -95,16 +95,17 @@ public:
     virtual void setRotSpeed(int /*speed*/) {}
     virtual void setMaxSpeed(int /*speed*/) {}
 
-    // Dispatchers that answer by movement type.
-    int getSpeed() const;
-    int getAcc() const { return rmAcc; }
-    int getDec() const { return rmDec; }
+    // Dispatchers that answer by movement type; a plug-in movement hands
+    // them to its module.
+    virtual int getSpeed() const;
+    virtual int getAcc() const { return rmAcc; }
+    virtual int getDec() const { return rmDec; }
     // The platform kind's gravity; 0 for the others.
     int getGravity() const { return kindGravity(); }
-    int getDir() const;
+    virtual int getDir() const;
     // Clamped to 0..250; the per-loop value follows.
-    void setAcc(int acc);
-    void setDec(int dec);
+    virtual void setAcc(int acc);
+    virtual void setDec(int dec);
     // The allowed directions of the eight-direction kind; others ignore it.
     void set8Dirs(int mask) { set8DirsGeneric(mask); }
 

@@ -4,6 +4,7 @@
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CRunBaseParent.h"
 
 void CMoveBullet::init(CObject* object, CMoveDef* /*def*/) {
     hoPtr = object;
@@ -35,7 +36,21 @@ void CMoveBullet::startBullet() {
         hoPtr->ros->rsFlags |= CRSpr::RSFLAG_VISIBLE;
         hoPtr->ros->obShow();
     }
-    // No physics world is ever started, so the shot gets no body.
+    CRun& r = run();
+    if (r.rh4PhysicsObject) {
+        CRunBaseParent* base = r.GetBase();
+        const CRunMBase* shooter = r.GetMBase(MBul_ShootObject.get(r));
+        if (base != nullptr && shooter != nullptr) {
+            auto record = std::make_unique<CRunMBase>();
+            record->InitBase(hoPtr, CRunMBase::MTYPE_OBJECT);
+            record->m_identifier = base->identifier;
+            record->m_body = base->rCreateBullet(shooter->m_currentAngle, hoPtr->roc->rcSpeed, record.get());
+            if (record->m_body != nullptr) {
+                MBul_Body = record->m_body;
+                MBul_MBase = std::move(record);
+            }
+        }
+    }
     stopWaiting();
     MBul_ShootObject.clear();
 }
@@ -49,8 +64,17 @@ void CMoveBullet::move() {
     }
     if (hoPtr->roa) hoPtr->roa->animate();
     CRCom& rc = *hoPtr->roc;
-    newMake_Move(rc.rcSpeed, rc.rcDir);
-    if (r.bMoveChanged) return;
+    if (MBul_Body != nullptr && r.rh4PhysicsBase != nullptr) {
+        r.rh4PhysicsBase->rGetBodyPosition(MBul_Body, posAndAngle);
+        hoPtr->hoX = posAndAngle.x;
+        hoPtr->hoY = posAndAngle.y;
+        rc.rcAngle = posAndAngle.angle;
+        rc.rcDir = 0;
+        rc.rcChanged = true;
+    } else {
+        newMake_Move(rc.rcSpeed, rc.rcDir);
+        if (r.bMoveChanged) return;
+    }
 
     const int64_t x = hoPtr->hoX, y = hoPtr->hoY;
     if (x < -LEVEL_MARGIN || x > int64_t{r.rhLevelSx} + LEVEL_MARGIN || y < -LEVEL_MARGIN ||
@@ -65,7 +89,12 @@ void CMoveBullet::move() {
 }
 
 void CMoveBullet::kill() {
-    // Nothing else held: a shot has a physics body only in a physics world.
+    if (MBul_Body != nullptr && hoPtr != nullptr && hoPtr->hoAdRunHeader != nullptr) {
+        CRun& r = *hoPtr->hoAdRunHeader;
+        if (r.rh4PhysicsObject && r.rh4PhysicsBase != nullptr) r.rh4PhysicsBase->rDestroyBody(MBul_Body);
+    }
+    MBul_Body = nullptr;
+    MBul_MBase.reset();
     stopWaiting();
 }
 

@@ -3,8 +3,12 @@
 // it is more than 64 pixels outside the level.
 #pragma once
 
+#include <memory>
+
 #include "Movements/CMove.h"
+#include "Movements/CRunMBase.h"
 #include "Objects/ObjectRef.h"
+#include "RunLoop/CRunPhysicsPosAndAngle.h"
 
 class CMoveBullet : public CMove {
 public:
@@ -24,6 +28,11 @@ public:
     bool MBul_Wait = false;
     // The shooter while the shot waits; empty once it has started.
     ObjectRef MBul_ShootObject;
+    // The shot's physics record and body, made only in a frame with a
+    // physics world whose base gives the shot a body.
+    std::unique_ptr<CRunMBase> MBul_MBase;
+    PhysicsBody* MBul_Body = nullptr;
+    CRunPhysicsPosAndAngle posAndAngle;
 
 private:
     // Leaves the waiting state, keeping the run's count of waiting shots.

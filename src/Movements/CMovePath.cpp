@@ -99,6 +99,11 @@ void CMovePath::move() {
         b = t >= 65536.0 ? 65536 : t > 0 ? static_cast<int>(t) : 0;
     }
     run.rhMT_VBLCount = b;
+    // A step without length costs no budget, so a lap made only of such
+    // steps would turn for ever: the loop's move ends after one such lap.
+    // A path that turns back covers its steps twice in a lap.
+    const int lap = MT_Movement->mtReverse != 0 ? 2 * stepCount() : stepCount();
+    int stepsWithoutLength = 0;
     for (;;) {
         run.rhMT_VBLStep = b;
         const int64_t distance = int64_t{b} * MT_Speed * 32;
@@ -108,8 +113,10 @@ void CMovePath::move() {
             run.rhMT_MoveStep = static_cast<int>(MAX_STEP);
             run.rhMT_VBLStep = 16384 / MT_Speed;
         }
+        stepsWithoutLength = MT_Longueur == 0 ? stepsWithoutLength + 1 : 0;
         MT_FlagBranch = false;
         if (mtMove(run.rhMT_MoveStep) && !MT_FlagBranch) return;
+        if (stepsWithoutLength >= lap) return;
         if (run.rhMT_VBLCount <= run.rhMT_VBLStep) return;
         run.rhMT_VBLCount -= run.rhMT_VBLStep;
         b = run.rhMT_VBLCount;
@@ -132,9 +139,8 @@ bool CMovePath::mtMove(int step) {
     }
 
     // Past the step's end: what lies beyond goes back into the loop's
-    // budget. A step of no length gives nothing back, so that a path of
-    // such steps cannot turn for ever inside one loop.
-    if (MT_Longueur > 0) {
+    // budget, all of it after a step without length.
+    {
         int64_t over = (int64_t{w - MT_Longueur} << 16) | (p & 0xFFFFu);
         if (MT_Speed != 0) over /= MT_Speed;
         over >>= 5;

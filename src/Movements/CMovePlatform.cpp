@@ -240,8 +240,10 @@ void CMovePlatform::move() {
         if (onLadder) break;
         if (!tst_SpritePosition(o.hoX, int32::saturate(int64_t{o.hoY} + 10), MP_HTFOOT,
                                 CRun::CM_TEST_PLATFORM, true)) {
-            // Ground within reach below: follow it down.
-            approach(o.hoX, int32::saturate(int64_t{o.hoY} + int64_t{MP_HTFOOT} - 1), MP_HTFOOT, true);
+            // Ground within reach below: follow it down, searching up from
+            // inside it to where the object stands.
+            approach(o.hoX, int32::saturate(int64_t{o.hoY} + int64_t{MP_HTFOOT} - 1), o.hoX, o.hoY, MP_HTFOOT,
+                     true);
             MP_NoJump = false;
         } else {
             MP_Type = MPTYPE_FALL;
@@ -326,14 +328,14 @@ void CMovePlatform::carry() {
     MP_YObjectUnder = under->hoY;
 }
 
-bool CMovePlatform::approach(int tx, int ty, int foot, bool placeAlways) {
+bool CMovePlatform::approach(int bx, int by, int fx, int fy, int foot, bool placeAlways) {
     CObject& o = *hoPtr;
     const CRun& run = *o.hoAdRunHeader;
     CPoint pt;
-    const bool found = mpApproachSprite(int32::saturate(int64_t{o.hoX} - int64_t{run.rhWindowX}),
-                                        int32::saturate(int64_t{o.hoY} - int64_t{run.rhWindowY}),
-                                        int32::saturate(int64_t{tx} - int64_t{run.rhWindowX}),
-                                        int32::saturate(int64_t{ty} - int64_t{run.rhWindowY}), foot,
+    const bool found = mpApproachSprite(int32::saturate(int64_t{bx} - int64_t{run.rhWindowX}),
+                                        int32::saturate(int64_t{by} - int64_t{run.rhWindowY}),
+                                        int32::saturate(int64_t{fx} - int64_t{run.rhWindowX}),
+                                        int32::saturate(int64_t{fy} - int64_t{run.rhWindowY}), foot,
                                         CRun::CM_TEST_PLATFORM, pt);
     if (found || placeAlways) {
         o.hoX = int32::saturate(int64_t{pt.x} + run.rhWindowX);
@@ -399,7 +401,7 @@ void CMovePlatform::stop() {
         switch (MP_Type) {
         case MPTYPE_FALL:
             // Landing.
-            approach(rc.rcOldX, rc.rcOldY, MP_HTFOOT, true);
+            approach(o.hoX, o.hoY, rc.rcOldX, rc.rcOldY, MP_HTFOOT, true);
             MP_Type = MPTYPE_WALK;
             rc.rcChanged = true;
             if (tst_SpritePosition(o.hoX, int32::saturate(int64_t{o.hoY} + 1), 0, CRun::CM_TEST_PLATFORM,
@@ -414,9 +416,9 @@ void CMovePlatform::stop() {
             break;
         case MPTYPE_WALK:
             // A step no higher than the feet is climbed at speed.
-            if (approach(o.hoX, int32::saturate(int64_t{o.hoY} - int64_t{MP_HTFOOT}), 0, false)) {
+            if (approach(o.hoX, o.hoY, o.hoX, int32::saturate(int64_t{o.hoY} - int64_t{MP_HTFOOT}), 0, false)) {
                 rc.rcChanged = true;
-            } else if (approach(rc.rcOldX, rc.rcOldY, 0, false)) {
+            } else if (approach(o.hoX, o.hoY, rc.rcOldX, rc.rcOldY, 0, false)) {
                 rc.rcChanged = true;
                 mpStopIt();
             } else {
@@ -424,7 +426,7 @@ void CMovePlatform::stop() {
             }
             break;
         case MPTYPE_JUMP:
-            if (approach(o.hoX, int32::saturate(int64_t{o.hoY} - int64_t{MP_HTFOOT}), 0, false)) {
+            if (approach(o.hoX, o.hoY, o.hoX, int32::saturate(int64_t{o.hoY} - int64_t{MP_HTFOOT}), 0, false)) {
                 rc.rcChanged = true;
             } else {
                 MP_JumpStopped = 1;
@@ -433,7 +435,7 @@ void CMovePlatform::stop() {
             }
             break;
         case MPTYPE_CLIMB:
-            if (approach(rc.rcOldX, rc.rcOldY, 0, false)) {
+            if (approach(o.hoX, o.hoY, rc.rcOldX, rc.rcOldY, 0, false)) {
                 rc.rcChanged = true;
                 mpStopIt();
             } else {

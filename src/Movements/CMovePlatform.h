@@ -70,10 +70,11 @@ protected:
 
 private:
     bool ladderAt(int x, int y);
-    // The whole image (foot 0) or the foot rows searched from the present
-    // position toward (tx, ty), level coordinates; the point found goes to
-    // the object when place is set or a free point was found.
-    bool approach(int tx, int ty, int foot, bool placeAlways);
+    // The whole image (foot 0) or the foot rows searched from a blocked
+    // point (bx, by) toward a free one (fx, fy), level coordinates; the
+    // point found goes to the object when placeAlways is set or a free point
+    // was found.
+    bool approach(int bx, int by, int fx, int fy, int foot, bool placeAlways);
     void restoreOrStay();
     void carry();
 };

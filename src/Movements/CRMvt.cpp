@@ -15,6 +15,7 @@
 #include "Movements/CMovePlatform.h"
 #include "Movements/CMoveRace.h"
 #include "Movements/CMoveStatic.h"
+#include "Movements/CRunMBase.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CCreateObjectInfo.h"
 #include "Objects/CObject.h"
@@ -112,6 +113,9 @@ void CRMvt::initSimple(CObject* object, int type, bool noInit) {
 void CRMvt::switchTo(CObject* object, int n) {
     // The direction in force is kept: it is within 0 to 31.
     init(n, object, object->hoCommon, nullptr, -1);
+    // A physics movement switched to gets its body at once.
+    if (CRun* run = object->hoAdRunHeader; run != nullptr && run->rh4PhysicsObject)
+        if (CRunMBase* physics = run->GetMBase(object)) physics->CreateBody();
 }
 
 void CRMvt::previousMovement(CObject* object) {

@@ -1,12 +1,10 @@
 #include "Movements/KindControls.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include "Application/CRunFrame.h"
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 namespace kinds {
 
@@ -18,11 +16,8 @@ int playerControls(const CObject& object) {
 
 int timedChange(const CRun& run, int value) {
     if (run.rhFrame == nullptr || (run.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) == 0) return value;
-    const double scaled = std::trunc(static_cast<double>(value) * run.rh4MvtTimerCoef);
     // A long loop's coefficient may carry the product past 32 bits.
-    if (!(scaled > INT32_MIN)) return INT32_MIN;
-    if (!(scaled < INT32_MAX)) return INT32_MAX;
-    return static_cast<int>(scaled);
+    return int32::truncate(static_cast<double>(value) * run.rh4MvtTimerCoef);
 }
 
 void setXPosition(CObject& object, int x) {

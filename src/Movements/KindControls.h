@@ -18,8 +18,9 @@ constexpr int JOY_FIRE2 = 32;
 // The loop's control bits of the object's player (rcPlayer); none for a
 // player number outside 1 to 4.
 int playerControls(const CObject& object);
-// A per-loop change of speed, scaled by the movement timer coefficient in a
-// frame with timed movements (truncated toward zero), as it is otherwise.
+// A per-loop change (of speed, or the animation's counter step), scaled by
+// the movement timer coefficient in a frame with timed movements (truncated
+// toward zero, saturated to 32 bits), as it is otherwise.
 int timedChange(const CRun& run, int value);
 // Store a new coordinate; a change sets the move flag, rcChanged and
 // rcCheckCollides.

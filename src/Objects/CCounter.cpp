@@ -54,9 +54,10 @@ void CCounter::init(CObjectCommon* /*common*/, CCreateObjectInfo* /*cob*/) {
         hoImgWidth = hoImgHeight = 1;
         type = 0;
     }
-    // Without a value block the counter starts at 0 and takes any integer.
+    // Without a value block the counter starts at 0 and takes any integer
+    // from 0 up, so that at 0 its bar is empty and its picture the first.
     const auto* block = hoCommon != nullptr ? dynamic_cast<const CDefCounter*>(hoCommon->ocObject.get()) : nullptr;
-    rsMini = block != nullptr ? block->ctMini : std::numeric_limits<int32_t>::min();
+    rsMini = block != nullptr ? block->ctMini : 0;
     rsMaxi = block != nullptr ? block->ctMaxi : std::numeric_limits<int32_t>::max();
     rsMiniDouble = rsMini;
     rsMaxiDouble = rsMaxi;
@@ -183,11 +184,14 @@ void CCounter::buildImage() {
     const double v = rsValue.getInt();
     int f = 0;
     if (rsMaxi > rsMini)
-        f = int32::truncate(
+        f = int32::wrapTruncate(
             std::min((v - rsMini) * n / (static_cast<double>(rsMaxi) - rsMini), double(n - 1)));
     rsOldFrame = f;
     host::BitmapNode* item = !bitmaps.empty() ? bitmaps[0].get() : nullptr;
-    CImage* img = n > 0 ? image(d.frames[static_cast<size_t>(std::max(0, f - 1))]) : nullptr;
+    // A value far below the bounds wraps the position round, maybe past the
+    // list: no picture there.
+    const int64_t shown = f > 0 ? int64_t{f} - 1 : 0;
+    CImage* img = shown < n ? image(d.frames[static_cast<size_t>(shown)]) : nullptr;
     if (img == nullptr || !img->img) {
         // No image to show: the box stays.
         if (item != nullptr) item->bitmap = nullptr;
@@ -218,7 +222,7 @@ void CCounter::buildBar() {
     const int len = horizontal ? W : H;
     const double v = rsValue.getInt();
     const int L =
-        rsMaxi > rsMini ? int32::truncate((v - rsMini) * len / (static_cast<double>(rsMaxi) - rsMini)) : 0;
+        rsMaxi > rsMini ? int32::wrapTruncate((v - rsMini) * len / (static_cast<double>(rsMaxi) - rsMini)) : 0;
     rsOldFrame = L;
     hoImgXSpot = hoImgYSpot = 0;
     hoImgWidth = W;
@@ -242,13 +246,14 @@ void CCounter::buildBar() {
     if (d.ocFillType == CDefCounters::FILLTYPE_SOLID) {
         shape->graphics.fillRect(x, y, w, h, static_cast<uint32_t>(rsColor1) & 0xFFFFFF);
     } else if (d.ocFillType == CDefCounters::FILLTYPE_GRADIENT) {
-        // The part of the whole gradient that the bar's length covers; a
+        // The part of the whole gradient that the bar's length covers,
+        // multiplied before it is divided so that exact parts stay exact; a
         // bar scale of no length shows the first colour.
-        const double part = len != 0 ? static_cast<double>(L) / len : 0;
         const int c1 = rsColor1;
         auto channel = [&](int shift) {
             const int a = (c1 >> shift) & 255, b = (rsColor2 >> shift) & 255;
-            return (int32::truncate(a + (b - a) * part) & 255) << shift;
+            const double part = len != 0 ? static_cast<double>(b - a) * L / len : 0;
+            return (int32::wrapTruncate(a + part) & 255) << shift;
         };
         int first = c1 & 0xFFFFFF;
         int second = channel(16) | channel(8) | channel(0);

@@ -14,6 +14,7 @@
 #include "Movements/CRMvt.h"
 #include "Objects/BoxField.h"
 #include "Objects/CRCom.h"
+#include "Objects/ObjectRef.h"
 #include "RunLoop/GridPlace.h"
 #include "Services/CArrayList.h"
 #include "Sprites/CRSpr.h"
@@ -118,9 +119,10 @@ public:
     int hoMark1 = 0;
     int hoMark2 = 0;
     std::optional<std::u16string> hoMT_NodeName;
-    // The objects this one collided with in this loop and in the previous.
-    std::unique_ptr<CArrayList<CObject*>> hoBaseNoRepeat;
-    std::unique_ptr<CArrayList<CObject*>> hoPrevNoRepeat;
+    // The objects this one collided with in this loop and in the previous;
+    // kept by slot and creation id, since they may die in between.
+    std::unique_ptr<CArrayList<ObjectRef>> hoBaseNoRepeat;
+    std::unique_ptr<CArrayList<ObjectRef>> hoPrevNoRepeat;
 
     // Beside the components: the overlap search reads them together for
     // every object near a box. (Aligning them to a cache line made every

@@ -118,7 +118,7 @@ void CText::addOwnerDrawSprite(int x, int y, int layer, bool quick, bool visible
                                                                        : nullptr;
     textField = std::make_unique<host::TextField>();
     textField->width = hoImgWidth;
-    textField->height = hoImgHeight + FIELD_EXTRA_HEIGHT;
+    textField->height = static_cast<double>(hoImgHeight) + FIELD_EXTRA_HEIGHT;
     textField->multiline = true;
     textField->wordWrap = true;
     textField->blendMode = host::BlendMode::Layer;

@@ -161,6 +161,9 @@ void CValueDisplay::addOwnerDrawSprite(int /*x*/, int /*y*/, int layer, bool qui
         computeNewDisplay();
     } else if (type == CDefCounters::CTA_TEXT) {
         textField = std::make_unique<host::TextField>();
+        // A value is one line, however narrow its box.
+        textField->multiline = false;
+        textField->wordWrap = false;
         computeNewDisplay();
         if (plane != nullptr) {
             if (index < 0)

@@ -2,28 +2,18 @@
 // slot reused by a newer object is not taken for the remembered one.
 #pragma once
 
-#include <cstddef>
-
-#include "Objects/CObject.h"
-#include "RunLoop/CRun.h"
+class CObject;
+class CRun;
 
 struct ObjectRef {
     int slot = -1;
     int creationId = 0;
 
-    static ObjectRef of(const CObject* object) {
-        return object != nullptr ? ObjectRef{object->hoNumber, object->hoCreationId} : ObjectRef{};
-    }
+    static ObjectRef of(const CObject* object);
     // The object while it lives; null once it has been killed.
-    CObject* get(const CRun& run) const {
-        if (slot < 0 || static_cast<size_t>(slot) >= run.rhObjectList.size()) return nullptr;
-        CObject* o = run.rhObjectList[static_cast<size_t>(slot)];
-        return o != nullptr && o->hoCreationId == creationId && creationId != 0 ? o : nullptr;
-    }
-    bool refersTo(const CObject* object) const {
-        return object != nullptr && slot == object->hoNumber && creationId == object->hoCreationId &&
-               creationId != 0;
-    }
+    CObject* get(const CRun& run) const;
+    bool refersTo(const CObject* object) const;
     bool empty() const { return slot < 0; }
     void clear() { *this = ObjectRef{}; }
+    bool operator==(const ObjectRef&) const = default;
 };

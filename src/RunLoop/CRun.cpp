@@ -7,8 +7,9 @@
 #include "Application/CRunFrame.h"
 #include "Application/CSysEvent.h"
 #include "Events/CEventProgram.h"
+#include "Events/CForEach.h"
 #include "Events/EventCodes.h"
-#include "Extensions/CRunExtension.h"
+#include "Extensions/CExtension.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
@@ -19,6 +20,7 @@
 #include "OI/COIList.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
+#include "RunLoop/CDemoRecord.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -193,7 +195,18 @@ void CRun::f_InitLoop() {
 
     bodiesCreated = false;
     rh4PhysicsSearched = false;
+    rh4PhysicsBase = nullptr;
     rh4TimerEvents.reset();
+    // The creation ids start again with the frame, so no list may carry over.
+    rh4ForEachs.reset();
+    rh4CurrentForEach = nullptr;
+    rh4CurrentForEach2 = nullptr;
+    rh4DemoMode = CDemoRecord::DEMONOTHING;
+    rh4Demo.reset();
+}
+
+CDemoRecord* CRun::playingDemo() const {
+    return rh4DemoMode == CDemoRecord::DEMOPLAY ? rh4Demo.get() : nullptr;
 }
 
 int CRun::killRunLoop(int quit, bool bLeaveSamples) {
@@ -289,6 +302,11 @@ int CRun::doRunLoop() {
 int CRun::f_GameLoop() {
     if (rhFrame == nullptr || rh2PauseCompteur != 0) return 0;
 
+    if (rh4PhysicsObject && !bodiesCreated) {
+        CreateBodies();
+        bodiesCreated = true;
+    }
+
     // Clock.
     const int32_t t = int32::wrap(hostClock() - rhTimerOld);
     const int32_t delta = int32::wrappingSub(t, rhTimer);
@@ -297,6 +315,8 @@ int CRun::f_GameLoop() {
     rh4TimeOut = int32::wrappingAdd(rh4TimeOut, delta);
     rhLoopCount = int32::wrappingAdd(rhLoopCount, 1);
     rh4MvtTimerCoef = static_cast<double>(delta) * rhFrame->m_dwMvtTimerBase / 1000.0;
+
+    if (CDemoRecord* demo = playingDemo()) demo->playStep();
 
     f_PlayerInput();
 
@@ -444,18 +464,22 @@ int CRun::getDir(CObject* object) const {
 // ---------------------------------------------------------------------------
 // End-of-loop callbacks and redisplay
 
-void CRun::eoglList_addObject(CRunExtension* ext) {
-    if (!eoglList) eoglList = std::make_unique<std::vector<CRunExtension*>>();
-    if (std::find(eoglList->begin(), eoglList->end(), ext) == eoglList->end()) eoglList->push_back(ext);
+void CRun::eoglList_addObject(CExtension* object) {
+    if (object == nullptr) return;
+    if (!eoglList) eoglList = std::make_unique<std::vector<ObjectRef>>();
+    const ObjectRef ref = ObjectRef::of(object);
+    if (std::find(eoglList->begin(), eoglList->end(), ref) == eoglList->end()) eoglList->push_back(ref);
 }
 
 void CRun::eoglList_call() {
     if (!eoglList) return;
     // A callback may ask again for the next loop.
-    std::vector<CRunExtension*> calls;
+    std::vector<ObjectRef> calls;
     calls.swap(*eoglList);
-    for (CRunExtension* ext : calls)
-        ext->onEndOfGameLoop();
+    for (const ObjectRef& ref : calls) {
+        auto* object = dynamic_cast<CExtension*>(ref.get(*this));
+        if (object != nullptr && object->ext) object->ext->onEndOfGameLoop();
+    }
 }
 
 void CRun::modif_ChangedObjects() {

@@ -15,6 +15,7 @@
 #include "Events/CPosOnLoop.h"
 #include "Expressions/CExp.h"
 #include "Expressions/CValue.h"
+#include "Objects/ObjectRef.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
@@ -27,6 +28,9 @@ class CParamExpression;
 class CRect;
 class CRunApp;
 class CExtStorage;
+class CExtension;
+class CDemoRecord;
+class CForEach;
 class CRunExtension;
 class CRunFrame;
 
@@ -100,7 +104,7 @@ public:
     int get_Direction(int dirMask);
     int getDir(CObject* object) const;
 
-    void eoglList_addObject(CRunExtension* ext);
+    void eoglList_addObject(CExtension* object);
     void eoglList_call();
     void modif_ChangedObjects();
     void f_StopSamples();
@@ -283,9 +287,12 @@ public:
     int rh2CreationCount = 0;
     int rh4ObjectCurCreate = 0;
     int rh4ObjectAddCreate = 0;
-    CObject* questionObjectOn = nullptr;
-    // Null until an extension asks for its end-of-loop call.
-    std::unique_ptr<std::vector<CRunExtension*>> eoglList;
+    // The question waiting for its answer; none otherwise.
+    ObjectRef questionObjectOn;
+    // Null until an extension asks for its end-of-loop call. By slot and
+    // creation id: one that asks again from its callback may be killed
+    // before the next loop's calls.
+    std::unique_ptr<std::vector<ObjectRef>> eoglList;
 
     // Window, level and zones, in level pixels.
     int rhWindowX = 0;
@@ -348,6 +355,12 @@ public:
 
     int32_t rh3Graine = 0;
 
+    // Recorded input playback (CDemoRecord): off at every frame start.
+    int rh4DemoMode = 0;
+    std::unique_ptr<CDemoRecord> rh4Demo;
+    // The playback while it plays, else null.
+    CDemoRecord* playingDemo() const;
+
     // Expression evaluator.
     std::vector<CValue> rh4Results;
     std::vector<CExp*> rh4Operators;
@@ -392,12 +405,37 @@ public:
     std::u16string rh4CurrentFastLoop;
     // Fast loops named by a constant, made by the event program's assembly.
     std::vector<CPosOnLoop> rh4PosOnLoop;
+    // The chain of for-each lists, emptied at every frame start; the list
+    // being run and its partner.
+    std::unique_ptr<CForEach> rh4ForEachs;
+    CForEach* rh4CurrentForEach = nullptr;
+    CForEach* rh4CurrentForEach2 = nullptr;
 
     std::unique_ptr<TimerEvents> rh4TimerEvents;
 
-    // Physics hooks: never started by this program.
+    // Physics hooks (CRunPhysics.cpp): every one is guarded by
+    // rh4PhysicsObject, which nothing in this program sets. Physics
+    // extensions are known by their definition's identifier, physics
+    // movements by their plug-in module's name (ignoring case).
+    // Four characters, the first in the low byte.
+    static constexpr int BASEIDENTIFIER = 0x73426850; // "PhBs"
+    static constexpr int FANIDENTIFIER = 0x6e466850; // "PhFn"
+    static constexpr int TREADMILLIDENTIFIER = 0x6d546850; // "PhTm"
+    static constexpr int PARTICULESIDENTIFIER = 0x74506850; // "PhPt"
+    static constexpr int ROPEANDCHAINIDENTIFIER = 0x63526850; // "PhRc"
+    static constexpr int MAGNETIDENTIFIER = 0x674d6850; // "PhMg"
+    static bool isPhysicsModule(const std::u16string& moduleName);
+    // The frame's physics base, searched for once a frame.
+    class CRunBaseParent* GetBase();
+    // The physics movement of a live object whose current movement is a
+    // physics plug-in; null otherwise.
+    class CRunMBase* GetMBase(CObject* object);
+    // The first game loop's bodies and joints.
+    void CreateBodies();
+
     bool rh4PhysicsObject = false;
     bool rh4PhysicsSearched = false;
+    class CRunBaseParent* rh4PhysicsBase = nullptr;
     bool bodiesCreated = false;
 
     // Compared with the loop stamp by an extension condition.

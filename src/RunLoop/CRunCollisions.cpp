@@ -18,6 +18,7 @@
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/ForEachObject.h"
 #include "Services/CRect.h"
 #include "Services/Int32.h"
 #include "Sprites/CMask.h"
@@ -61,16 +62,6 @@ bool underPoint(CRun& run, const CObject& o, int x, int y) {
     if (!maskTested(o)) return true;
     const CMask* mask = currentMask(run, o);
     return mask != nullptr && mask->testPoint(b.left, b.top, x, y);
-}
-
-template <typename F> void forEachObject(CRun& run, F f) {
-    int seen = 0;
-    for (size_t slot = 0; slot < run.rhObjectList.size() && seen < run.rhNObjects; ++slot) {
-        CObject* o = run.rhObjectList[slot];
-        if (o == nullptr) continue;
-        ++seen;
-        f(o);
-    }
 }
 
 } // namespace

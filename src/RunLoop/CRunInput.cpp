@@ -13,6 +13,7 @@
 #include "Extensions/CExtStorage.h"
 #include "Extensions/CExtension.h"
 #include "OI/COI.h"
+#include "RunLoop/CDemoRecord.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
 
@@ -40,12 +41,20 @@ void CRun::f_PlayerInput() {
     for (int p = 0; p < MAX_PLAYERS; ++p)
         rh2OldPlayer[p] = rhPlayer[p];
 
-    // Recorded input replaces the keys and the pointer once it plays.
-    joyTest();
+    // Recorded input replaces the keys and the pointer while it plays.
+    const CDemoRecord* demo = playingDemo();
+    if (demo != nullptr) {
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            rhPlayer[p] = demo->getJoystick(p);
+    } else {
+        joyTest();
+    }
 
     getMouseCoords();
     if (rhMouseUsed != 0) {
-        rh2MouseKeys = rhApp->getKeyState(CRunApp::KEY_LBUTTON) ? MOUSE_LEFT : 0;
+        const bool left = demo != nullptr ? demo->getKeyState(CRunApp::KEY_LBUTTON)
+                                          : rhApp->getKeyState(CRunApp::KEY_LBUTTON);
+        rh2MouseKeys = left ? MOUSE_LEFT : 0;
         // A count beyond the players there are reaches no further.
         for (int p = 0; p < rhNPlayers && p < MAX_PLAYERS; ++p)
             if ((rhMouseUsed & (1 << p)) != 0)
@@ -95,6 +104,11 @@ void CRun::joyTest() {
 }
 
 void CRun::getMouseCoords() {
+    if (const CDemoRecord* demo = playingDemo()) {
+        rh2MouseX = demo->getMouseX();
+        rh2MouseY = demo->getMouseY();
+        return;
+    }
     rh2MouseX = int32::wrappingAdd(rhApp->mouseX, rhWindowX);
     rh2MouseY = int32::wrappingAdd(rhApp->mouseY, rhWindowY);
 }

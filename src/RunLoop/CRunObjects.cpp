@@ -9,6 +9,7 @@
 #include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Extensions/CExtension.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
@@ -25,6 +26,7 @@
 #include "Objects/CCreateObjectInfo.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CRunBaseParent.h"
 
 namespace {
 
@@ -238,6 +240,9 @@ void CRun::f_KillObject(int slot, bool fast) {
         return;
     }
     killShootPtr(object);
+    if (rh4PhysicsBase != nullptr)
+        if (const auto* ext = dynamic_cast<const CExtension*>(object); ext && ext->ext.get() == rh4PhysicsBase)
+            rh4PhysicsBase = nullptr;
     if (object->rom) object->rom->kill(fast);
     if (object->rov) object->rov->kill(fast);
     if (object->ros) object->ros->kill(fast);
@@ -296,10 +301,17 @@ void CRun::destroy_List() {
 }
 
 void CRun::killFrameObjects() {
-    // No extension kind makes objects yet, so the physics base that would
-    // die last never exists: one pass kills everything.
+    // The physics base, when a frame has one, goes after every other object.
+    const CObject* base = nullptr;
+    if (rh4PhysicsBase != nullptr)
+        for (const CObject* object : rhObjectList)
+            if (const auto* ext = dynamic_cast<const CExtension*>(object); ext && ext->ext.get() == rh4PhysicsBase)
+                base = object;
+    for (size_t slot = 0; slot < rhObjectList.size() && rhNObjects > 0; ++slot)
+        if (rhObjectList[slot] != base) f_KillObject(static_cast<int>(slot), true);
     for (size_t slot = 0; slot < rhObjectList.size() && rhNObjects > 0; ++slot)
         f_KillObject(static_cast<int>(slot), true);
+    rh4PhysicsBase = nullptr;
     ownedObjects.clear();
 }
 

@@ -32,6 +32,16 @@ constexpr int32_t saturatingSub(int32_t a, int32_t b) {
     return saturate(int64_t{a} - b);
 }
 
+// v toward zero, modulo 2^32 (the conversion of a real to an int of the
+// event language and the displays); what is not finite gives 0.
+inline int32_t wrapTruncate(double v) {
+    if (!std::isfinite(v)) return 0;
+    // Exact: the truncated value is integral, so its remainder is too.
+    double r = std::fmod(std::trunc(v), 4294967296.0);
+    if (r < 0) r += 4294967296.0;
+    return static_cast<int32_t>(static_cast<uint32_t>(r));
+}
+
 // v toward zero, clamped to the 32-bit range; NaN gives 0. Reals from the
 // event program or the data file cannot overflow the conversion.
 inline int32_t truncate(double v) {

@@ -382,6 +382,12 @@ TEST(AnimationPlay, AnimationsBeyondTheTableShowItsLastEntry) {
     EXPECT_TRUE(a.ra().anim_Exist(13));
     EXPECT_FALSE(a.ra().anim_Exist(40));
     EXPECT_FALSE(a.ra().anim_Exist(-1));
+    // So does forcing the greatest id.
+    a.ra().extAnimations(CAnim::ANIMID_STOP);
+    EXPECT_EQ(a.rc().rcImage, 1);
+    a.ra().animation_Force(2147483647);
+    EXPECT_EQ(a.ra().raAnimOn, 2147483647);
+    EXPECT_EQ(a.rc().rcImage, 2);
 }
 
 TEST(AnimationPlay, AppearAndDisappearAnimationsPlayOnce) {
@@ -522,6 +528,12 @@ TEST(AnimationPlay, TimedMovementsScaleTheCounterWithoutOverflow) {
     a.ra().animate();
     EXPECT_EQ(a.ra().raAnimFrame, 1);
     EXPECT_EQ(a.ra().raAnimCounter, 100);
+
+    // A step past 32 bits saturates, as the movements' timed changes do:
+    // 100 + 2147483647 leaves 47 over whole frames.
+    run.rh4MvtTimerCoef = 4294967346.0 / 200;
+    a.ra().animate();
+    EXPECT_EQ(a.ra().raAnimCounter, 47);
 
     // A stall of any length moves the counter by whole cycles at once.
     for (double coef : {1e7, 1e12, -1e12, 3.5e9}) {

@@ -18,6 +18,7 @@
 #include "Events/RunFixture.h"
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_LONG.h"
+#include "Objects/ObjectRef.h"
 #include "Params/PARAM_EXPRESSION.h"
 
 namespace {
@@ -186,7 +187,8 @@ TEST(ObjectConditions, ClickOnAnObjectOfAQualifier) {
     w.line(conditions(std::move(click)), actions());
     w.assemble();
     w.prog.rh2EventCount = 4;
-    w.prog.rh4_2ndObject = clicked;
+    clicked->hoCreationId = 7;
+    w.prog.rh4_2ndObject = ObjectRef::of(clicked);
     w.prog.rhCurParam1 = 11;
     w.prog.rhCurParam0 = 0; // a single click: not this line's
     EXPECT_FALSE(p->eva1(&w.run, nullptr));
@@ -198,6 +200,45 @@ TEST(ObjectConditions, ClickOnAnObjectOfAQualifier) {
     w.prog.rh2EventCount = 5;
     w.prog.rhCurParam1 = 12;
     EXPECT_FALSE(p->eva1(&w.run, nullptr));
+}
+
+// A line evaluated in later loops still sees the last click's event; once
+// the clicked object is killed, and its slot perhaps taken by a newer one,
+// nothing is clicked any more.
+TEST(ObjectConditions, AClickedObjectKilledSinceIsNotClicked) {
+    World w;
+    const int a = w.definition(10, OBJ_SPR);
+    CObject* clicked = w.object(a);
+    clicked->hoCreationId = 1;
+    auto click = make<CND_MCLICKONOBJECT>();
+    click->evtCode = code(-7, OBJ_KEYBOARD);
+    click->evtParams.push_back(shortParam(32, 0));
+    click->evtParams.push_back(objectParam(10, OBJ_SPR));
+    CCnd* p = click.get();
+    w.line(conditions(std::move(click)), actions());
+    w.assemble();
+    w.prog.rh4_2ndObject = ObjectRef::of(clicked);
+    w.prog.rhCurParam1 = 10;
+    w.prog.rhCurParam0 = 0;
+    w.prog.rh2EventCount = 4;
+    EXPECT_TRUE(p->eva1(&w.run, nullptr));
+    EXPECT_EQ(selection(w, a), (std::vector<int>{0}));
+
+    // Killed, and a newer object of the definition in its slot.
+    CObject newer;
+    newer.hoNumber = 0;
+    newer.hoCreationId = 2;
+    newer.hoOi = 10;
+    newer.hoType = OBJ_SPR;
+    newer.hoOiList = clicked->hoOiList;
+    w.run.rhObjectList[0] = &newer;
+    w.prog.rh2EventCount = 5;
+    EXPECT_FALSE(p->eva1(&w.run, nullptr));
+    EXPECT_EQ(selection(w, a), (std::vector<int>{-2}));
+    w.run.rhObjectList[0] = nullptr;
+    w.prog.rh2EventCount = 6;
+    EXPECT_FALSE(p->eva1(&w.run, nullptr));
+    w.run.rhObjectList[0] = clicked;
 }
 
 TEST(ObjectConditions, PointerOverAndTheWheelAsFollowingConditions) {

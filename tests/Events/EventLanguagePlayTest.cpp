@@ -156,6 +156,23 @@ TEST(EventLanguagePlay, ZoneAndValueConditionsServeTheirSelection) {
     EXPECT_EQ(p.g.run().rhNObjects, 7);
 }
 
+// The box at 150 is destroyed but not yet killed when the second line's
+// zone keeps only the one at 250: unlinking the one at 50 drops the
+// destroyed one from the chain too, without counting it down. The count
+// left over lets the value test hold although the one object it tests
+// fails.
+TEST(EventLanguagePlay, AZoneKeepsTheCountOfADestroyedObjectItDrops) {
+    Play p(R"([
+      { "conditions": [{ "name": "CND_CHOOSEALLINZONE_OLD", "flags": ["EVFLAGS_ALWAYS"], "params": [{ "zone": [140, 90, 160, 110] }] }],
+        "actions": [{ "name": "ACT_EXTDESTROY", "kind": 2, "oi": 0 }] },
+      { "conditions": [{ "name": "CND_EXTSHOWN", "kind": 2, "oi": 0, "flags": ["EVFLAGS_ALWAYS"] },
+                       { "name": "CND_CHOOSEALLINZONE_OLD", "params": [{ "zone": [240, 90, 260, 110] }] },
+                       { "name": "CND_EXTCMPVARINT", "kind": 2, "oi": 0,
+                         "params": [{ "alterable": 0 }, { "value": { "comparison": "=", "value": 99 } }] }],
+        "actions": [{ "name": "ACT_ADDVARGINT", "params": [{ "global": 0 }, { "value": 1 }] }] } ])");
+    EXPECT_EQ(p.global(0), 1);
+}
+
 } // namespace
 
 namespace {

@@ -82,9 +82,9 @@ TEST(Filters, AnUntouchedDefinitionSelectsOnlyWhatPasses) {
 }
 
 // A destroyed object is neither tested nor counted; relinking past a failed
-// object may drop it from the chain. Whatever stays, the line finds no
-// object where the chain holds none.
-TEST(Filters, DestroyedObjectsNeverMakeAnEmptySelectionLookFull) {
+// object drops it from the chain and leaves the count as it was. The walks
+// take the selection's emptiness from its head, not from the count.
+TEST(Filters, ARelinkDropsADestroyedObjectWithoutCountingItDown) {
     World w;
     const int a = w.definition(10, OBJ_SPR);
     CObject* outside = at(w, a, 500, 500); // 0
@@ -97,7 +97,7 @@ TEST(Filters, DestroyedObjectsNeverMakeAnEmptySelectionLookFull) {
     gone->hoFlags |= CObject::HOF_DESTROYED;
     EXPECT_EQ(w.prog.select_ZoneTypeObjects(zone(0, 0, 100, 100), OBJ_SPR), 0);
     EXPECT_EQ(selection(w, a), (std::vector<int>{}));
-    EXPECT_EQ(w.run.rhOiList[static_cast<size_t>(a)]->oilNumOfSelected, 0);
+    EXPECT_EQ(w.run.rhOiList[static_cast<size_t>(a)]->oilNumOfSelected, 1);
     EXPECT_EQ(w.prog.evt_FirstObject(a), nullptr);
     EXPECT_EQ(w.prog.evtNSelectedObjects, 0);
 

@@ -155,6 +155,13 @@ TEST_F(Texts, TheBoxClipsAndRenderingRepeats) {
     auto first = h.renderStage();
     auto second = h.renderStage();
     EXPECT_EQ(first->pixels(), second->pixels());
+
+    // A box far taller than anything drawable still shows its text.
+    f->height = 2147483651.0;
+    render();
+    const Ink tall = ink(0, 0, 400, 400);
+    EXPECT_FALSE(tall.empty());
+    EXPECT_EQ(tall.top, box.top);
 }
 
 } // namespace

@@ -59,14 +59,14 @@ TEST(ClickObject, ObjectsUnderThePointerInSlotOrder) {
         p.g.host.mouseMove(c.x, c.y);
         p.g.tick(); // the loop samples the pointer
         CEventProgram& events = *p.run().rhEvtProg;
-        events.rh4_2ndObject = nullptr;
+        events.rh4_2ndObject.clear();
         events.rhCurParam1 = -1;
         p.g.host.mouseDown();
         if (c.lastSlot < 0) {
-            EXPECT_EQ(events.rh4_2ndObject, nullptr);
+            EXPECT_TRUE(events.rh4_2ndObject.empty());
             EXPECT_EQ(events.rhCurParam1, -1);
         } else {
-            EXPECT_EQ(events.rh4_2ndObject, p.object(c.lastSlot));
+            EXPECT_TRUE(events.rh4_2ndObject.refersTo(p.object(c.lastSlot)));
             EXPECT_EQ(events.rhCurParam1, p.object(c.lastSlot)->hoOi);
         }
     }
@@ -80,7 +80,7 @@ TEST(ClickObject, PressLandsWhereThePointerIsNow) {
     p.g.tick();
     p.g.host.mouseMove(101, 105);
     p.g.host.mouseDown();
-    EXPECT_EQ(p.run().rhEvtProg->rh4_2ndObject, p.object(0));
+    EXPECT_TRUE(p.run().rhEvtProg->rh4_2ndObject.refersTo(p.object(0)));
 }
 
 } // namespace

@@ -202,6 +202,9 @@ TEST(MoveStepping, TimedFramesScaleTheDistance) {
         {1.5, {{108, 0, 50, 0}, {112, 0, 50, 0}}},
         {0.5, {{104, 0, 50, 0}}},
         {0.01, {{100, 0x1400, 50, 0}}}, // 20 units
+        // A negative coefficient moves back in one step, however far.
+        {-0.5, {{96, 0, 50, 0}}},
+        {-1e6, {{100, 0, 50, 0}}}, // the least distance: 2^32 in 16.16, once round
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.coef);

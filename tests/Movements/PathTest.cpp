@@ -1,7 +1,7 @@
 // The path movement: positions along the steps within the loop's budget,
 // pauses counted in loop time, the node and end-of-path events in their
-// order, the end options, a shifted path, go-to requests, and the mended
-// faults (a path of steps without length, a direction beyond 31).
+// order, the end options, a shifted path, go-to requests, steps without
+// length, and a direction beyond 31.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -210,15 +210,55 @@ TEST(PathMovement, AGoToBehindReversesAndStopsOnTheNode) {
     EXPECT_EQ(*o.hoMT_NodeName, u"B");
 }
 
-TEST(PathMovement, StepsWithoutLengthArriveOncePerLoop) {
-    PathWorld w;
-    // Looping, no pause, a speed: once each step gave its whole budget back.
-    auto def = path({step(0, 0, 20, 0, u"a"), step(0, 0, 20, 0, u"b")}, true);
-    auto& mv = w.pathMover(def);
-    w.loop(*mv.hoPtr, 3);
-    EXPECT_EQ(w.log, (std::vector<std::string>{"node 1", "named node 1", "node 2", "named node 2", "end 2",
-                                               "node 3", "named node 3"}));
-    EXPECT_EQ(mv.hoPtr->hoX, 100);
+// A step without length costs none of the loop's distance: a path with
+// such steps between two others keeps level with the path without them.
+TEST(PathMovement, AStepWithoutLengthCostsNoDistance) {
+    for (int speed : {32, 100, 250}) {
+        for (int zeros : {1, 3}) {
+            SCOPED_TRACE(std::to_string(speed) + " with " + std::to_string(zeros));
+            std::vector<CPathStep> steps{step(6, 0, speed)};
+            for (int i = 0; i < zeros; ++i)
+                steps.push_back(step(0, 0, speed));
+            steps.push_back(step(3000, 0, speed));
+            PathWorld with, without;
+            auto a = path(steps);
+            auto b = path({step(6, 0, speed), step(3000, 0, speed)});
+            auto& ma = with.pathMover(a);
+            auto& mb = without.pathMover(b);
+            for (int loop = 1; loop <= 12; ++loop) {
+                with.loop(*ma.hoPtr);
+                without.loop(*mb.hoPtr);
+                ASSERT_EQ(ma.hoPtr->hoX, mb.hoPtr->hoX) << "loop " << loop;
+            }
+            EXPECT_GT(ma.hoPtr->hoX, 106);
+        }
+    }
+}
+
+// Only a lap made wholly of steps without length would turn for ever: the
+// object goes round it once per loop.
+TEST(PathMovement, ALapOfStepsWithoutLengthIsGoneRoundOncePerLoop) {
+    {
+        SCOPED_TRACE("looping");
+        PathWorld w;
+        auto def = path({step(0, 0, 20, 0, u"a"), step(0, 0, 20, 0, u"b")}, true);
+        auto& mv = w.pathMover(def);
+        w.loop(*mv.hoPtr, 2);
+        EXPECT_EQ(w.log, (std::vector<std::string>{"node 1", "named node 1", "node 1", "named node 1", "end 1",
+                                                   "node 2", "named node 2", "node 2", "named node 2", "end 2"}));
+        EXPECT_EQ(mv.hoPtr->hoX, 100);
+    }
+    {
+        SCOPED_TRACE("turning back and looping: there and back is the lap");
+        PathWorld w;
+        auto def = path({step(0, 0, 20, 0, u"a"), step(0, 0, 20, 0, u"b")}, true, false, true);
+        auto& mv = w.pathMover(def);
+        w.loop(*mv.hoPtr);
+        EXPECT_EQ(w.log, (std::vector<std::string>{"node 1", "named node 1", "node 1", "named node 1", "end 1",
+                                                   "node 1", "named node 1", "end 1", "node 1", "named node 1",
+                                                   "end 1"}));
+        EXPECT_FALSE(mv.MT_Direction);
+    }
 }
 
 TEST(PathMovement, ADirectionByteAbove31IsMasked) {

@@ -265,6 +265,35 @@ TEST(PlatformMovement, WithoutALadderNothingHoldsItInThisProgram) {
     EXPECT_GT(s.walker->hoY, 120);
 }
 
+TEST(PlatformMovement, AWalkerFollowsTheGroundDownAndStaysOnIt) {
+    // The walker stands with its feet at y 100; the floor's top lies below.
+    const struct {
+        int floorTop;
+        int y;
+        int state;
+    } cases[] = {
+        {100, 100, P::MPTYPE_WALK},
+        {105, 105, P::MPTYPE_WALK},
+        {109, 109, P::MPTYPE_WALK},
+        {110, -1, P::MPTYPE_FALL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.floorTop);
+        PlatformScene s({{0, c.floorTop, 200, 20, COC::OBSTACLE_SOLID}}, 100, 100, true);
+        // The scene's first loop ran before the floor stopped it.
+        s.mv().MP_Type = P::MPTYPE_WALK;
+        s.mv().MP_YSpeed = 0;
+        s.place(100, 100, 100, 100);
+        s.tick();
+        EXPECT_EQ(s.mv().MP_Type, c.state);
+        if (c.y < 0) continue;
+        EXPECT_EQ(s.walker->hoY, c.y);
+        s.tick(5);
+        EXPECT_EQ(s.walker->hoY, c.y);
+        EXPECT_EQ(s.mv().MP_Type, P::MPTYPE_WALK);
+    }
+}
+
 struct BackdropCase {
     std::string name;
     int state;

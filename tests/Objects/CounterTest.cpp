@@ -14,10 +14,17 @@ using namespace objtest;
 
 namespace {
 
-// A played frame with one counter of the display at (x, y), slot 0.
+// A played frame with one counter of the display at (x, y), slot 0; with
+// std::nullopt its definition has no value block.
 struct OneCounter {
     OneCounter(writer::CounterDisplayDesc shown, writer::CounterValueDesc value, int x = 100, int y = 100,
                std::vector<writer::ImageDesc> images = {})
+        : OneCounter(shown, std::optional(value), x, y, std::move(images)) {}
+    OneCounter(writer::CounterDisplayDesc shown, std::nullopt_t, int x = 100, int y = 100,
+               std::vector<writer::ImageDesc> images = {})
+        : OneCounter(shown, std::optional<writer::CounterValueDesc>(), x, y, std::move(images)) {}
+    OneCounter(writer::CounterDisplayDesc shown, std::optional<writer::CounterValueDesc> value, int x, int y,
+               std::vector<writer::ImageDesc> images)
         : p([&] {
               auto d = game();
               d.images = std::move(images);
@@ -186,19 +193,97 @@ TEST(Counter, BarsRedrawAfterAddAndSubtract) {
 }
 
 TEST(Counter, GradientShowsThePartItsLengthCovers) {
+    const struct {
+        const char* name;
+        int type;
+        int width, height;
+        int colour2;
+        writer::CounterValueDesc value;
+        uint32_t second;
+        int length;
+    } cases[] = {
+        {"half of black to red", 3, 100, 10, 0xFF0000, {50, 0, 100}, 0x7F0000u, 50},
+        {"an exact part stays exact", 3, 100, 10, 0x640000, {57, 0, 100}, 0x390000u, 57},
+        {"the whole of a vertical bar", 2, 100, 200, 0x640000, {100, 0, 100}, 0x640000u, 200},
+        {"every channel", 3, 100, 10, 0x64C832, {57, 0, 100}, 0x39721Cu, 57},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shown = display(c.type, c.width, c.height);
+        shown.fillType = 2;
+        shown.colour1 = 0x000000;
+        shown.colour2 = c.colour2;
+        OneCounter one(shown, c.value);
+        ASSERT_TRUE(one.counter().shape);
+        const auto& commands = one.counter().shape->graphics.commands();
+        ASSERT_EQ(commands.size(), 1u);
+        const auto& fill = std::get<host::GradientFillCmd>(commands[0]);
+        EXPECT_EQ(fill.gradient.rgb1, 0x000000u);
+        EXPECT_EQ(fill.gradient.rgb2, c.second);
+        EXPECT_EQ(c.type == 3 ? fill.width : fill.height, c.length);
+        EXPECT_FALSE(fill.gradient.vertical);
+    }
+}
+
+// Lengths and positions far outside the bounds wrap round 32 bits as any
+// real read as an integer does.
+TEST(Counter, FarOutsideTheBoundsLengthsAndPositionsWrap) {
+    // 2147483647 x 100 / 10 is 21474836470, which is -10 modulo 2^32.
+    OneCounter bar(display(3, 100, 10), writer::CounterValueDesc{2147483647, 0, 10});
+    EXPECT_EQ(bar.counter().rsOldFrame, -10);
+    std::vector<writer::ImageDesc> images;
+    for (int i = 0; i < 4; ++i)
+        images.push_back(picture(i, 10 + i, 5, 1, 2, kBlue));
+    auto byValue = display(4, 0, 0);
+    byValue.images = {0, 1, 2, 3};
+    const struct {
+        int value;
+        int position;
+        int width; // 0: no picture, the box kept
+    } cases[] = {
+        // -1073741824 x 4 is -2^32: position 0, the first picture.
+        {-1073741824, 0, 10},
+        // -1073741823 x 4 is -4294967292: position 4, the last picture.
+        {-1073741823, 4, 13},
+        // -1073741822 x 4 is -4294967288: position 8, past the list.
+        {-1073741822, 8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        OneCounter one(byValue, writer::CounterValueDesc{c.value, 0, 1}, 100, 100, images);
+        EXPECT_EQ(one.counter().rsOldFrame, c.position);
+        if (c.width != 0) {
+            EXPECT_EQ(one.counter().hoImgWidth, c.width);
+        }
+    }
+}
+
+// A counter without a value block starts at 0 with its bar empty and its
+// first picture, and takes no value below 0.
+TEST(Counter, WithoutAValueBlock) {
     auto shown = display(3, 100, 10);
-    shown.fillType = 2;
-    shown.colour1 = 0x000000;
-    shown.colour2 = 0xFF0000;
-    OneCounter one(shown, {50, 0, 100});
-    ASSERT_TRUE(one.counter().shape);
-    const auto& commands = one.counter().shape->graphics.commands();
-    ASSERT_EQ(commands.size(), 1u);
-    const auto& fill = std::get<host::GradientFillCmd>(commands[0]);
-    EXPECT_EQ(fill.gradient.rgb1, 0x000000u);
-    EXPECT_EQ(fill.gradient.rgb2, 0x7F0000u);
-    EXPECT_EQ(fill.width, 50);
-    EXPECT_FALSE(fill.gradient.vertical);
+    shown.colour1 = kRed;
+    OneCounter bar(shown, std::nullopt);
+    EXPECT_EQ(bar.counter().cpt_GetValue().getInt(), 0);
+    EXPECT_EQ(bar.counter().rsOldFrame, 0);
+    int first = 0;
+    EXPECT_EQ(runLength(bar.p, 100, 105, 1, 0, 100, kRed, &first), 0);
+    CValue down = integer(-5);
+    bar.counter().cpt_Add(down);
+    EXPECT_EQ(bar.counter().cpt_GetValue().getInt(), 0);
+    CValue up = integer(2147483647);
+    bar.counter().cpt_Add(up);
+    EXPECT_EQ(bar.counter().cpt_GetValue().getInt(), 2147483647);
+    EXPECT_EQ(bar.counter().rsOldFrame, 100);
+
+    std::vector<writer::ImageDesc> images;
+    for (int i = 0; i < 4; ++i)
+        images.push_back(picture(i, 10 + i, 5, 1, 2, kBlue));
+    auto byValue = display(4, 0, 0);
+    byValue.images = {0, 1, 2, 3};
+    OneCounter picture0(byValue, std::nullopt, 100, 100, images);
+    EXPECT_EQ(picture0.counter().rsOldFrame, 0);
+    EXPECT_EQ(picture0.counter().hoImgWidth, 10);
 }
 
 TEST(Counter, ImageChosenByValue) {

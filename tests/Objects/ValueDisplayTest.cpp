@@ -177,6 +177,46 @@ TEST(ValueDisplay, TextDisplayIsRightAlignedInItsBox) {
     EXPECT_FALSE(counter.textField->visible);
 }
 
+// The value's text is one line in a box too narrow for it, as tall as in a
+// wide box, and still ends at the box's right edge.
+TEST(ValueDisplay, TextDisplayIsOneLine) {
+    auto d = game();
+    d.fonts = {writer::FontDesc{}};
+    d.fonts[0].height = 20;
+    auto narrow = display(5, 50, 30), wide = display(5, 200, 30);
+    narrow.font = wide.font = 0;
+    narrow.colour1 = wide.colour1 = 0x0000FF;
+    d.objects = {valueObject(0, 7, narrow, writer::CounterValueDesc{1234567, -100, 10000000}),
+                 valueObject(1, 7, wide, writer::CounterValueDesc{1234567, -100, 10000000})};
+    d.frames[0].levelObjects = {placed(0, 0, 300, 100), placed(1, 1, 300, 200)};
+    Played p(d);
+    auto& a = *dynamic_cast<CCounter*>(p.object(0));
+    auto& b = *dynamic_cast<CCounter*>(p.object(1));
+    ASSERT_TRUE(a.textField && b.textField);
+    EXPECT_EQ(a.textField->text(), "1234567");
+    EXPECT_GT(a.textField->textWidth(), 50);
+    EXPECT_EQ(a.textField->textHeight(), b.textField->textHeight());
+    EXPECT_EQ(a.textField->y - 100, b.textField->y - 200);
+    // Both rows of blue end at x 300, the narrow one cut at its box's left.
+    auto shot = p.g.host.renderStage();
+    for (int y0 : {100, 200}) {
+        SCOPED_TRACE(y0);
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        for (int y = y0 - 40; y < y0 + 10; ++y)
+            for (int x = 50; x < 320; ++x)
+                if (shot->getPixel(x, y) != kBlack) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_LT(right, 300);
+        EXPECT_GE(right, 300 - 6);
+        EXPECT_LT(bottom - top, 20);
+        EXPECT_GE(left, y0 == 100 ? 250 : 100);
+    }
+}
+
 TEST(ValueDisplay, LivesRows) {
     struct Case {
         const char* name;

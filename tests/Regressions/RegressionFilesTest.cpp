@@ -1,7 +1,8 @@
 // Every data file kept in this folder once made the player crash, the
 // sanitizers report, or the load take far more memory than the file's size
 // could need (oom-), or was refused though valid. Each must load, or be
-// refused with one line, and play a few ticks cleanly.
+// refused with one line, and play a few ticks cleanly; a file with an input
+// script beside it (same name, .input) plays that script for 12 ticks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +30,13 @@ TEST(RegressionFiles, PlayCleanlyOrFailWithOneLine) {
     programtest::TempDir dir;
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        auto r = programtest::runProgram(QDM_PLAYER, {"--headless", "--ticks", "3", "--data", file.string()},
-                                         dir.path());
+        std::vector<std::string> args{"--headless", "--ticks", "3", "--data", file.string()};
+        const fs::path script = fs::path(file).replace_extension(".input");
+        if (fs::exists(script)) {
+            args[2] = "12";
+            args.insert(args.end(), {"--input", script.string()});
+        }
+        auto r = programtest::runProgram(QDM_PLAYER, args, dir.path());
         EXPECT_FALSE(r.signaled) << r.signal << "\n" << r.err;
         EXPECT_FALSE(r.timedOut);
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../Application/StateMachineFixture.h"
+#include "Extensions/CExtension.h"
 #include "Extensions/CRunExtension.h"
 #include "Objects/CObject.h"
 #include "writer/EventWriter.h"
@@ -294,8 +295,8 @@ TEST(CRun, ObjectWalkInSlotOrder) {
         place(1);
         r.rh4ObjectAddCreate += 2;
     };
-    first->hoBaseNoRepeat = std::make_unique<CArrayList<CObject*>>();
-    CArrayList<CObject*>* collided = first->hoBaseNoRepeat.get();
+    first->hoBaseNoRepeat = std::make_unique<CArrayList<ObjectRef>>();
+    CArrayList<ObjectRef>* collided = first->hoBaseNoRepeat.get();
 
     g.tick();
     // Slot 1, below the creator, waits for the next walk.
@@ -372,18 +373,44 @@ TEST(CRun, EndOfLoopCallbacksRunOnceAndAreDropped) {
     struct Ext : CRunExtension {
         void onEndOfGameLoop() override { ++calls; }
         int calls = 0;
-    } a, b;
+    };
+    // Extension objects put straight into two slots.
+    auto extension = [](int slot, int creationId) {
+        auto e = std::make_unique<CExtension>(std::make_unique<Ext>());
+        e->hoNumber = slot;
+        e->hoCreationId = creationId;
+        return e;
+    };
+    auto calls = [](const CExtension& e) { return static_cast<const Ext&>(*e.ext).calls; };
     Game g(frames(1));
     g.start();
     g.tick();
-    g.run().eoglList_addObject(&a);
-    g.run().eoglList_addObject(&b);
-    g.run().eoglList_addObject(&a);
+    CRun& r = g.run();
+    ASSERT_GE(r.rhObjectList.size(), 2u);
+    ASSERT_EQ(r.rhNObjects, 0);
+    auto a = extension(0, 41), b = extension(1, 42);
+    r.rhObjectList[0] = a.get();
+    r.rhObjectList[1] = b.get();
+    r.eoglList_addObject(a.get());
+    r.eoglList_addObject(b.get());
+    r.eoglList_addObject(a.get());
     g.tick();
-    EXPECT_EQ(a.calls, 1);
-    EXPECT_EQ(b.calls, 1);
+    EXPECT_EQ(calls(*a), 1);
+    EXPECT_EQ(calls(*b), 1);
     g.tick();
-    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(calls(*a), 1);
+
+    // One killed, and one whose slot a newer object took, before the calls.
+    auto newer = extension(1, 43);
+    r.eoglList_addObject(a.get());
+    r.eoglList_addObject(b.get());
+    r.rhObjectList[0] = nullptr;
+    r.rhObjectList[1] = newer.get();
+    g.tick();
+    EXPECT_EQ(calls(*a), 1);
+    EXPECT_EQ(calls(*b), 1);
+    EXPECT_EQ(calls(*newer), 0);
+    r.rhObjectList[1] = nullptr;
 }
 
 struct Recorded : CSysEvent {

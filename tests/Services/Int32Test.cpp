@@ -65,6 +65,28 @@ TEST(Int32, WrapAndSaturateOf64BitValues) {
     }
 }
 
+TEST(Int32, WrapTruncateGoesTowardZeroAndRoundModulo2To32) {
+    struct Case {
+        double v;
+        int32_t out;
+    } cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {2147483647.5, MAX},
+        {2147483648.0, MIN},
+        {-2147483649.0, MAX},
+        {21474836470.0, -10},
+        {-4294967292.0, 4},
+        {4294967296.0 * 1e6 + 7, 7},
+        {1e300, 0},
+        {std::nan(""), 0},
+        {INFINITY, 0},
+        {-INFINITY, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(int32::wrapTruncate(c.v), c.out) << c.v;
+}
+
 TEST(Int32, TruncateGoesTowardZeroAndStopsAtTheEnds) {
     struct Case {
         double v;

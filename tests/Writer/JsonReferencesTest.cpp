@@ -186,13 +186,13 @@ TEST(JsonReferences, ALineThatWaitsForNoEventWithoutTheAlwaysFlagIsReported) {
     EXPECT_TRUE(writer::checkReferences(j).empty());
 }
 
-// A counter given only its start value stays unbounded, as one without the
-// block: the same bytes as bounds at the ends of the 32-bit range.
-TEST(JsonReferences, ACounterTakesAnyValueUnlessItsBoundsAreGiven) {
+// A counter given only its start value counts from 0 up without an upper
+// bound, as one without the block: the same bytes as bounds 0 and the top
+// of the 32-bit range.
+TEST(JsonReferences, ACounterWithoutBoundsCountsFromZeroUp) {
     json open = json::parse(kByNumbers);
     json bounded = open;
-    bounded["objects"][1]["common"]["counter"] = {
-        {"initial", 5}, {"minimum", INT32_MIN}, {"maximum", INT32_MAX}};
+    bounded["objects"][1]["common"]["counter"] = {{"initial", 5}, {"minimum", 0}, {"maximum", INT32_MAX}};
     EXPECT_EQ(build(open), build(bounded));
     bounded["objects"][1]["common"]["counter"]["maximum"] = 0;
     EXPECT_NE(build(open), build(bounded));

@@ -438,11 +438,10 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where, int 
     if (f.get("fadeOut")) c.fadeOut = static_cast<int32_t>(f.integer("fadeOut", 0));
     if (const json* counter = f.get("counter")) {
         Fields v(*counter, where + ".counter");
-        // Bounds left out are open, as for a counter without the block.
-        c.counter =
-            CounterValueDesc{static_cast<int32_t>(v.integer("initial", 0)),
-                             static_cast<int32_t>(v.integer("minimum", std::numeric_limits<int32_t>::min())),
-                             static_cast<int32_t>(v.integer("maximum", std::numeric_limits<int32_t>::max()))};
+        // Bounds left out are those of a counter without the block.
+        c.counter = CounterValueDesc{
+            static_cast<int32_t>(v.integer("initial", 0)), static_cast<int32_t>(v.integer("minimum", 0)),
+            static_cast<int32_t>(v.integer("maximum", std::numeric_limits<int32_t>::max()))};
     }
     if (const json* text = f.get("text")) c.texts = parseTextBlock(*text, where + ".text");
     if (const json* display = f.get("display")) c.display = parseDisplay(*display, where + ".display");
