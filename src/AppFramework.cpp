@@ -62,6 +62,7 @@ public:
     void setStretchToWindow(bool stretch) override { real_.setStretchToWindow(stretch); }
     void debug(std::string_view utf8Line) override { real_.debug(utf8Line); }
     host::Audio& audio() override { return real_.audio(); }
+    host::Page& page() override { return real_.page(); }
     int run() override { return real_.run(); }
     void quit() override { real_.quit(); }
     std::unique_ptr<host::Bitmap> renderStage() override { return real_.renderStage(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "AppFramework.h"
@@ -37,6 +38,9 @@ public:
     // The one byte array of qdm that the application parses.
     ByteArray qdmByteArray;
     std::vector<std::span<const uint8_t>> sounds;
+    // Domains whose applications may reach the bridge's local channels;
+    // empty: this program's own domain only.
+    std::vector<std::string> allowedDomains;
 
 private:
     std::unique_ptr<CRunApp> application_;

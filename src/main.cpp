@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "Host/HeadlessHost.h"
 #include "Host/Host.h"
 #include "Host/InputScript.h"
+#include "Host/NativePage.h"
 #include "Host/SoftwareMixer.h"
 #include "Host/Wav.h"
 #include "RuntimeMain.h"
@@ -37,6 +39,9 @@ constexpr const char* kUsage = "usage: qdm-player [options]\n"
                                "  --screenshot FILE   write the 1280 x 720 application area as PNG at exit\n"
                                "  --input FILE        with --headless: play the input events of the script FILE\n"
                                "  --audio FILE        with --headless: write the sound of the run as WAV at exit\n"
+                               "  --domain NAME       the domain this program reports on local channels (localhost)\n"
+                               "  --allow-domain NAME let programs of domain NAME send to this one's channels\n"
+                               "                      (repeatable; none: only programs of its own domain)\n"
                                "  --help              show this help\n"
                                "  --version           show the version\n";
 
@@ -47,6 +52,8 @@ struct Options {
     std::string screenshot;
     std::string inputPath;
     std::string audioPath;
+    std::string domain = "localhost";
+    std::vector<std::string> allowedDomains;
 };
 
 // A name from the command line as one printable line: bytes that are not
@@ -138,6 +145,13 @@ int parse(int argc, char** argv, Options& options) {
             const char* v = value("a file name");
             if (!v) return 2;
             options.audioPath = v;
+        } else if (arg == "--domain" || arg == "--allow-domain") {
+            const char* v = value("a domain name");
+            if (!v) return 2;
+            if (arg == "--domain")
+                options.domain = v;
+            else
+                options.allowedDomains.emplace_back(v);
         } else if (arg == "--ticks") {
             const char* v = value("a number");
             if (!v) return 2;
@@ -296,15 +310,28 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The program's load address is the file it was loaded from.
+    host::NativePageOptions pageOptions;
+    pageOptions.domain = options.domain;
+    {
+        std::error_code ec;
+        const std::filesystem::path from = options.dataPath.empty()
+                                               ? std::filesystem::read_symlink("/proc/self/exe", ec)
+                                               : std::filesystem::absolute(options.dataPath, ec);
+        if (!ec) pageOptions.loadAddress = "file://" + from.string();
+    }
+    auto page = std::make_unique<host::NativePage>(pageOptions);
+
     std::unique_ptr<host::Host> host;
     host::HeadlessHost* headless = nullptr;
     if (options.headless) {
         auto made = std::make_unique<host::HeadlessHost>();
+        made->setPage(std::move(page));
         headless = made.get();
         host = std::move(made);
     } else {
         std::string error;
-        host = host::createWindowHost("qdm-player", &error);
+        host = host::createWindowHost("qdm-player", &error, std::move(page));
         if (!host) {
             std::cerr << "qdm-player: cannot open a window: " << error << "\n"
                       << "qdm-player: use --headless to play without a display\n";
@@ -334,6 +361,7 @@ int main(int argc, char** argv) {
         // framework's view of the host until it is destroyed.
         framework::AppFramework app(*host);
         RuntimeMain runtimeMain(data, game_assets::sounds());
+        runtimeMain.allowedDomains = options.allowedDomains;
         app.setTickLimit(options.ticks);
         if (headless != nullptr && (!script.empty() || !options.audioPath.empty())) {
             // Script ticks count as --ticks does: from 1, the first tick

@@ -1,5 +1,7 @@
 #include "Application/CEmbeddedFile.h"
 
+#include "Application/CRunApp.h"
+#include "Services/ByteArray.h"
 #include "Services/CFile.h"
 
 void CEmbeddedFile::preLoad(CFile& file) {
@@ -16,4 +18,17 @@ void CEmbeddedFile::preLoad(CFile& file) {
     length = static_cast<size_t>(dataLength);
     offset = file.getFilePointer();
     file.skipBytes(length);
+}
+
+CBinaryFile* CEmbeddedFile::openMem() {
+    if (data) {
+        data->seek(0);
+        return data.get();
+    }
+    // A reader of its own: the application's may be anywhere in its load.
+    ByteArray view{app->qdm->bytes};
+    CFile file(&view);
+    file.seek(offset);
+    data = std::make_unique<CBinaryFile>(file.readBuffer(length), app->bUnicode);
+    return data.get();
 }

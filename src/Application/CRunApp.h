@@ -40,6 +40,7 @@ namespace host {
 class Host;
 class Container;
 class Shape;
+class Page;
 } // namespace host
 
 class CRunApp {
@@ -218,6 +219,21 @@ public:
     std::array<int, MAX_PLAYER>* getCtrlType();
     std::array<int, MAX_PLAYER * MAX_KEY>* getCtrlKeys();
 
+    // Embedded files by name: the part after the last backslash, compared
+    // ignoring case. Null for an empty name or one no file has.
+    CEmbeddedFile* getEmbeddedFile(std::u16string_view name);
+    CBinaryFile* openHFile(std::u16string_view name);
+    void closeHFile(std::u16string_view name);
+    void closeFile(std::u16string_view name) { closeHFile(name); }
+    // The store's entry of that name when it holds bytes (8-bit strings),
+    // else the embedded file.
+    CBinaryFile* openFile(std::u16string_view name);
+    // The page of the nearest host; null without one.
+    host::Page* page() const;
+    // The load address of the root application: a sub-application has none
+    // of its own.
+    const std::u16string& rootLoaderUrl() const;
+
     // One chunk body each, at the file's position.
     void loadAppHeader(CFile& f);
     void loadGlobalValues(CFile& f);
@@ -364,6 +380,14 @@ public:
     // Null when the data file has no extension list.
     std::unique_ptr<CExtLoader> extLoader;
     std::vector<std::unique_ptr<CEmbeddedFile>> embeddedFiles;
+    // The last buffer openFile made from the store, per name.
+    std::vector<std::pair<std::u16string, std::unique_ptr<CBinaryFile>>> storedFiles;
+    // Domains whose applications may reach the host-page bridge's local
+    // channels; empty: this program's own domain only.
+    std::vector<std::u16string> allowedDomains;
+    // The download figures the bridge reports (a loading program's).
+    int32_t preloaderTotal = 0;
+    int32_t preloaderLoaded = 0;
 
 private:
     void readChunks(CFile& f);

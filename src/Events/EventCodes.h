@@ -60,6 +60,15 @@ constexpr int kind(int32_t code) {
     return static_cast<int16_t>(code & 0xFFFF);
 }
 
+// Extension objects number their own conditions, actions and expressions
+// from 0, after the first 80 numbers of every kind.
+constexpr int EXTENSION_BASE = 80;
+// Own condition n is event number -(n + 81); own action or expression n is
+// number n + 80.
+constexpr int32_t extensionCondition(int n, int kind) {
+    return code(-(n + EXTENSION_BASE + 1), kind);
+}
+
 // System kind: groups, loops, OR lines; expression tokens.
 constexpr int32_t CODE_GROUP = code(-10, ObjectKinds::OBJ_SYSTEM);
 constexpr int32_t CODE_ENDGROUP = code(-11, ObjectKinds::OBJ_SYSTEM);

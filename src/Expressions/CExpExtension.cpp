@@ -2,15 +2,25 @@
 
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Extensions/CExtension.h"
 #include "RunLoop/CRun.h"
 
 int CExpExtension::extensionNumber() const {
-    return codes::number(code) - CEventProgram::EVENTS_EXTBASE;
+    return codes::number(code) - codes::EXTENSION_BASE;
 }
 
 void CExpExtension::evaluate(CRun* rhPtr) {
-    // The object is asked for even though no extension kind answers yet:
-    // asking fixes the action cursor's walk for the rest of the pass.
-    if (rhPtr->rhEvtProg) rhPtr->rhEvtProg->get_ExpressionObjects(oiList);
-    rhPtr->getCurrentResult().forceInt(0);
+    CObject* object = rhPtr->rhEvtProg ? rhPtr->rhEvtProg->get_ExpressionObjects(oiList) : nullptr;
+    auto* extension = dynamic_cast<CExtension*>(object);
+    if (extension == nullptr) {
+        rhPtr->getCurrentResult().forceInt(0);
+        return;
+    }
+    std::unique_ptr<CValue> value = extension->expression(extensionNumber());
+    // The slot is asked for after the call: the extension may have read
+    // arguments, which moves the evaluator.
+    if (value)
+        rhPtr->getCurrentResult().forceValue(*value);
+    else
+        rhPtr->getCurrentResult().forceInt(0);
 }

@@ -2,8 +2,15 @@
 
 #include <cstdlib>
 
+#include "Extensions/CRunHostBridge.h"
 #include "Services/CFile.h"
+#include "Services/CServices.h"
 #include "Services/DataError.h"
+
+std::unique_ptr<CRunExtension> CExtLoad::loadRunObject() const {
+    if (CServices::compareStringsIgnoreCase(name, u"Hostbridge")) return std::make_unique<CRunHostBridge>();
+    return nullptr;
+}
 
 void CExtLoad::loadInfo(CFile& file) {
     const size_t start = file.getFilePointer();
@@ -43,6 +50,27 @@ void CExtLoader::loadList(CFile& file) {
             extensions.resize(handle + 1);
             numOfConditions.resize(handle + 1, 0);
         }
+        std::unique_ptr<CRunExtension> instance = record->loadRunObject();
+        if (!instance) {
+            file.debug("*** Object not found!");
+            extensions[handle].reset();
+            numOfConditions[handle] = 0;
+            continue;
+        }
+        numOfConditions[handle] = instance->getNumberOfConditions();
         extensions[handle] = std::move(record);
     }
+}
+
+std::unique_ptr<CRunExtension> CExtLoader::loadRunObject(int type) const {
+    const int handle = type - JTV_BASE;
+    if (handle < 0 || static_cast<size_t>(handle) >= extensions.size() || !extensions[static_cast<size_t>(handle)])
+        return nullptr;
+    return extensions[static_cast<size_t>(handle)]->loadRunObject();
+}
+
+int CExtLoader::getNumberOfConditions(int type) const {
+    const int handle = type - JTV_BASE;
+    if (handle < 0 || static_cast<size_t>(handle) >= numOfConditions.size()) return 0;
+    return numOfConditions[static_cast<size_t>(handle)];
 }

@@ -4,10 +4,11 @@
 #include <iostream>
 
 #include "Host/CairoRenderer.h"
+#include "Host/NativePage.h"
 
 namespace host {
 
-HeadlessHost::HeadlessHost() = default;
+HeadlessHost::HeadlessHost() : page_(std::make_unique<NativePage>()) {}
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::setTickRate(int ticksPerSecond) {
@@ -33,6 +34,7 @@ int HeadlessHost::run() {
 }
 
 void HeadlessHost::step() {
+    page_->pollChannels();
     if (beforeTick_) beforeTick_();
     ++ticks_;
     ++ticksAtRate_;

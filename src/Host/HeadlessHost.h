@@ -33,6 +33,10 @@ public:
     void debug(std::string_view utf8Line) override;
     void setDebugSink(std::function<void(std::string_view)> sink) { debugSink_ = std::move(sink); }
     Audio& audio() override { return mixer_; }
+    // The native page until another is set; its channels are polled before
+    // every tick.
+    Page& page() override { return *page_; }
+    void setPage(std::unique_ptr<Page> page) { page_ = std::move(page); }
     // The mixer behind audio(): after each tick's handler it mixes that
     // tick's period, so a sound started during tick n sounds from the
     // clock's time at the start of tick n.
@@ -69,6 +73,7 @@ private:
 
     Container stage_;
     SoftwareMixer mixer_;
+    std::unique_ptr<Page> page_;
     std::unique_ptr<CairoRenderer> renderer_;
     std::function<void()> handler_;
     std::function<void()> beforeTick_;

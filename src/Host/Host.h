@@ -13,6 +13,7 @@
 #include "Host/Audio.h"
 #include "Host/Bitmap.h"
 #include "Host/Display.h"
+#include "Host/Page.h"
 #include "Host/Shape.h"
 
 namespace host {
@@ -63,6 +64,9 @@ public:
 
     // Sound playback. Its completion notices arrive between ticks.
     virtual Audio& audio() = 0;
+    // The hosting page and what goes with it (Host/Page.h): natively a page
+    // that is not there, desktop channels and a file store.
+    virtual Page& page() = 0;
 
     // Debug text output (stderr).
     virtual void debug(std::string_view utf8Line) = 0;
@@ -84,6 +88,8 @@ std::unique_ptr<Bitmap> readPngBytes(std::span<const uint8_t> bytes, std::string
 
 std::unique_ptr<Host> createHeadlessHost();
 // nullptr and a message in error when no display can be opened.
-std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* error);
+// A null page gives the native one with its defaults.
+std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* error,
+                                       std::unique_ptr<Page> page = nullptr);
 
 }  // namespace host

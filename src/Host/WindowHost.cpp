@@ -9,6 +9,7 @@
 #include "Host/CairoRenderer.h"
 #include "Host/Host.h"
 #include "Host/KeyMap.h"
+#include "Host/NativePage.h"
 #include "Host/PointerEvents.h"
 #include "Host/SdlAudio.h"
 #include "Host/SoftwareMixer.h"
@@ -21,9 +22,10 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER;
 
 class WindowHost : public Host {
 public:
-    WindowHost(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+    WindowHost(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, std::unique_ptr<Page> page)
         : window_(window), sdlRenderer_(renderer), texture_(texture), renderer_(kStageWidth, kStageHeight),
-          start_(SDL_GetTicks64()) {
+          start_(SDL_GetTicks64()), page_(std::move(page)) {
+        if (!page_) page_ = std::make_unique<NativePage>();
         std::string why;
         device_ = openSdlAudio(&why);
         if (!device_) debug("no audio device (" + why + "); sounds play silently");
@@ -51,6 +53,7 @@ public:
         if (device_) return *device_;
         return mixer_;
     }
+    Page& page() override { return *page_; }
 
     int run() override;
     void quit() override { quitting_ = true; }
@@ -83,6 +86,7 @@ private:
     InputListener* listener_ = nullptr;
     PointerEvents pointer_;
     Uint64 start_;
+    std::unique_ptr<Page> page_;
     int rate_ = 60;
     bool stretch_ = false;
     bool focused_ = true;
@@ -132,6 +136,7 @@ void WindowHost::tick() {
         device_->deliver();
     else
         mixer_.advance(timeMs() * SoftwareMixer::kRate / 1000 - mixer_.framesMixed());
+    page_->pollChannels();
     if (handler_) handler_();
     if (quitting_) return;
     renderer_.render(stage_);
@@ -241,7 +246,7 @@ static bool displayAvailable(std::string* error) {
     return false;
 }
 
-std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* error) {
+std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* error, std::unique_ptr<Page> page) {
     if (!displayAvailable(error)) return nullptr;
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         setError(error, "cannot open a display");
@@ -273,7 +278,7 @@ std::unique_ptr<Host> createWindowHost(const std::string& title, std::string* er
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
-    return std::make_unique<WindowHost>(window, renderer, texture);
+    return std::make_unique<WindowHost>(window, renderer, texture, std::move(page));
 }
 
 } // namespace host

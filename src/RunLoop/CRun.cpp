@@ -21,6 +21,7 @@
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CDemoRecord.h"
+#include "RunLoop/ForEachExtension.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -416,11 +417,13 @@ void CRun::pause() {
     if (rhApp->host != nullptr) rhApp->host->showPointer(true);
     if (rhApp->soundPlayer) rhApp->soundPlayer->pause();
     rhApp->keyNew = false;
+    forEachExtension(*this, [](CExtension& e) { e.pauseRunObject(); });
 }
 
 void CRun::resume() {
     if (rh2PauseCompteur == 0) return;
     rh2PauseCompteur = 0;
+    forEachExtension(*this, [](CExtension& e) { e.continueRunObject(); });
     if (rhApp->soundPlayer) rhApp->soundPlayer->resume();
     captureMouse();
     rhApp->flushKeyboard();

@@ -12,6 +12,7 @@
 #include "Extensions/CExtLoader.h"
 #include "Extensions/CExtStorage.h"
 #include "Extensions/CExtension.h"
+#include "RunLoop/ForEachExtension.h"
 #include "OI/COI.h"
 #include "RunLoop/CDemoRecord.h"
 #include "RunLoop/CRun.h"
@@ -137,22 +138,6 @@ void CRun::sendKey(int /*key*/, bool /*down*/) {
     // Each sub-application object hands the key to its child application's
     // receiveKey once that object kind exists.
 }
-
-namespace {
-
-// Every extension object, in slot order.
-template <class F> void forEachExtension(CRun& run, F f) {
-    int remaining = run.rhNObjects;
-    for (size_t slot = 0; slot < run.rhObjectList.size() && remaining > 0; ++slot) {
-        CObject* object = run.rhObjectList[slot];
-        if (object == nullptr) continue;
-        --remaining;
-        if (object->hoType < CExtLoader::JTV_BASE) continue;
-        if (auto* extension = dynamic_cast<CExtension*>(object)) f(*extension);
-    }
-}
-
-} // namespace
 
 void CRun::click() {
     forEachExtension(*this, [](CExtension& e) { e.click(); });

@@ -30,8 +30,14 @@
 
 namespace {
 
-// An object of the kind, or null for a kind that makes none.
-std::unique_ptr<CObject> makeObject(int kind) {
+// An object of the kind, or null for a kind that makes none: an extension
+// kind without a class in the application's extension list makes none.
+std::unique_ptr<CObject> makeObject(int kind, const CRunApp& app) {
+    if (kind >= CExtLoader::JTV_BASE) {
+        std::unique_ptr<CRunExtension> ext = app.extLoader ? app.extLoader->loadRunObject(kind) : nullptr;
+        if (!ext) return nullptr;
+        return std::make_unique<CExtension>(std::move(ext));
+    }
     switch (kind) {
     case COI::OBJ_SPR:
         return std::make_unique<CActive>();
@@ -98,7 +104,7 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     if (layer < 0 || static_cast<size_t>(layer) >= rhFrame->layers.size()) return -1;
 
     if (rhNObjects >= rhMaxObjects) return -1;
-    std::unique_ptr<CObject> made = makeObject(def->oiType);
+    std::unique_ptr<CObject> made = makeObject(def->oiType, *rhApp);
     if (!made) return -1;
     if (slot < 0) {
         // The lowest free slot; every slot below the hint is taken, so a

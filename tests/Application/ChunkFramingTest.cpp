@@ -116,7 +116,8 @@ TEST(ChunkFraming, FileStringModeFollowsTheTag) {
         d.fonts.push_back({});
         d.fonts[1].handle = 1;
         d.fonts[1].faceName = u"Verdana";
-        d.extensions.push_back({0, u"Host-bridge.mfx", u"sub", {}, false});
+        d.extensions.push_back({0, u"Host\u00e9bridge.mfx", u"sub", {}, false});
+        d.extensions.push_back({1, u"HostBridge.mfx", u"s\u00fcb", {}, false});
         auto app = loadApp(d);
         EXPECT_EQ(app->bUnicode, c.unicode);
         EXPECT_EQ(app->file->isUnicode(), c.unicode);
@@ -131,8 +132,10 @@ TEST(ChunkFraming, FileStringModeFollowsTheTag) {
         // Font records are 76 bytes with 8-bit strings, 108 with 16-bit ones.
         EXPECT_EQ(app->fontBank->offsetsToFonts[1] - app->fontBank->offsetsToFonts[0],
                   c.unicode ? 108u : 76u);
-        EXPECT_EQ(app->extLoader->extensions[0]->name, u"Host_bridge");
-        EXPECT_EQ(app->extLoader->extensions[0]->subType, u"sub");
+        // Only a name that decodes to the bridge's maps to a class.
+        EXPECT_EQ(app->extLoader->extensions[0], nullptr);
+        ASSERT_NE(app->extLoader->extensions[1], nullptr);
+        EXPECT_EQ(app->extLoader->extensions[1]->subType, u"s\u00fcb");
     }
 }
 

@@ -231,18 +231,19 @@ TEST(EmbeddedFiles, NameFieldIsCutAtItsFirstZero) {
     EXPECT_EQ(bytesAt(app, app->embeddedFiles[0]->offset, 1), (std::vector<uint8_t>{0x42}));
 }
 
-TEST(ExtensionList, RecordNamesAreReducedFileNames) {
+TEST(ExtensionList, RecordNamesAreReducedFileNamesAndOnlyTheBridgeMaps) {
     struct Case {
         std::u16string file;
-        std::u16string name;
+        std::u16string name;  // "" when the name maps to no class
     };
     const Case cases[] = {
         {u"Hostbridge.mfx", u"Hostbridge"},
         {u"HOSTBRIDGE", u"HOSTBRIDGE"},
-        {u"my.ext.mfx", u"my.ext"},
-        {u"-a-b-.x", u"_a_b_"},
+        {u"hostBridge.ext.mfx", u""},  // "hostBridge.ext"
+        {u"Host-bridge.mfx", u""},     // "Host_bridge"
         {u"", u""},
         {u".mfx", u""},
+        {u"Hostbridge.", u"Hostbridge"},
     };
     AppDesc d;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -251,27 +252,43 @@ TEST(ExtensionList, RecordNamesAreReducedFileNames) {
     ASSERT_NE(app->extLoader, nullptr);
     EXPECT_EQ(app->extLoader->app, app.app.get());
     for (size_t i = 0; i < std::size(cases); ++i) {
-        ASSERT_NE(app->extLoader->extensions[i], nullptr);
-        EXPECT_EQ(app->extLoader->extensions[i]->name, cases[i].name);
-        EXPECT_EQ(app->extLoader->extensions[i]->handle, static_cast<int>(i));
+        SCOPED_TRACE(i);
+        const auto& record = app->extLoader->extensions[i];
+        if (cases[i].name.empty()) {
+            EXPECT_EQ(record, nullptr);
+            EXPECT_EQ(app->extLoader->getNumberOfConditions(CExtLoader::JTV_BASE + static_cast<int>(i)), 0);
+            continue;
+        }
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, cases[i].name);
+        EXPECT_EQ(record->handle, static_cast<int>(i));
+        EXPECT_EQ(app->extLoader->getNumberOfConditions(CExtLoader::JTV_BASE + static_cast<int>(i)), 5);
     }
 }
 
 TEST(ExtensionList, SizesTrailingBytesDuplicatesAndTableGrowth) {
     AppDesc d;
     d.extensionTableSize = 10;
-    d.extensions.push_back({3, u"first.mfx", u"", {1, 2, 3, 4}, true});
-    d.extensions.push_back({40, u"far.mfx", u"", {}, false});
-    d.extensions.push_back({3, u"second.mfx", u"st", {9}, false});
+    d.extensions.push_back({3, u"Hostbridge.mfx", u"", {1, 2, 3, 4}, true});
+    d.extensions.push_back({40, u"hostbridge.x", u"", {}, false});
+    d.extensions.push_back({3, u"HostBridge.y", u"st", {9}, false});
+    d.extensions.push_back({5, u"Hostbridge.mfx", u"", {}, false});
+    d.extensions.push_back({5, u"other.mfx", u"", {}, false});
     d.name = u"after";
     auto app = loadApp(d);
     const CExtLoader& loader = *app->extLoader;
     ASSERT_EQ(loader.extensions.size(), 41u);
     EXPECT_EQ(loader.numOfConditions.size(), 41u);
-    EXPECT_EQ(loader.extensions[3]->name, u"second");
+    EXPECT_EQ(loader.extensions[3]->name, u"HostBridge");
     EXPECT_EQ(loader.extensions[3]->subType, u"st");
-    EXPECT_EQ(loader.extensions[40]->name, u"far");
+    EXPECT_EQ(loader.extensions[40]->name, u"hostbridge");
     EXPECT_EQ(loader.extensions[0], nullptr);
+    // The later record of a handle decides, also when it has no class.
+    EXPECT_EQ(loader.extensions[5], nullptr);
+    EXPECT_EQ(loader.getNumberOfConditions(CExtLoader::JTV_BASE + 5), 0);
+    EXPECT_NE(loader.loadRunObject(CExtLoader::JTV_BASE + 40), nullptr);
+    EXPECT_EQ(loader.loadRunObject(CExtLoader::JTV_BASE - 1), nullptr);
+    EXPECT_EQ(loader.loadRunObject(CExtLoader::JTV_BASE + 41), nullptr);
     EXPECT_EQ(app->appName, u"after");
 }
 

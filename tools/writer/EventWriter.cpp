@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "writer/BridgeNames.h"
+
 namespace writer {
 
 namespace {
@@ -447,13 +449,16 @@ template <class T> const T* byName(const std::vector<T>& table, std::string_view
 } // namespace
 
 const NamedEvent* findCondition(std::string_view name) {
-    return byName(conditionTable(), name);
+    const NamedEvent* named = byName(conditionTable(), name);
+    return named ? named : byName(bridgeConditions(), name);
 }
 const NamedEvent* findAction(std::string_view name) {
-    return byName(actionTable(), name);
+    const NamedEvent* named = byName(actionTable(), name);
+    return named ? named : byName(bridgeActions(), name);
 }
 const NamedToken* findToken(std::string_view name) {
-    return byName(tokenTable(), name);
+    const NamedToken* named = byName(tokenTable(), name);
+    return named ? named : byName(bridgeTokens(), name);
 }
 std::span<const NamedEvent> namedConditions() {
     return conditionTable();

@@ -8,6 +8,7 @@
 
 #include "writer/BackdropWriter.h"
 #include "writer/EventWriter.h"
+#include "writer/ExtensionJson.h"
 #include "writer/JsonReferences.h"
 #include "writer/MovementWriter.h"
 #include "writer/ObjectWriter.h"
@@ -445,6 +446,7 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where, int 
     }
     if (const json* text = f.get("text")) c.texts = parseTextBlock(*text, where + ".text");
     if (const json* display = f.get("display")) c.display = parseDisplay(*display, where + ".display");
+    if (const json* e = f.get("extension")) c.extension = parseExtensionBlock(*e, where + ".extension");
     if (c.texts && c.display) f.fail("a definition has a text block or a display block, not both");
     return c;
 }
