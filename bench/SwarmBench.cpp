@@ -3,10 +3,11 @@
 // against the backdrops through the runtime's own collision tests, with
 // event lines that select and change them, rendered every tick.
 //
-// Prints, from one run: median and 99th-percentile tick times (logic and
-// render apart), the render time divided by a raw pixman composite of the
-// same pictures at the same places measured beside it, and the frame start
-// and end times per object.
+// Prints, from one run: the median and 99th percentile of each part of a
+// tick (the game loop, the walls, the all-pairs pass, drawing on one thread
+// and on the render pool), each beside a stand-alone reference measured in
+// the same ticks (an all-pairs pass of its own, a raw pixman composite of the
+// same pictures), their ratios, and the frame start and end per object.
 #include <pixman.h>
 
 #include <algorithm>
@@ -23,8 +24,13 @@
 #include "GameSounds.h"
 #include "Host/CairoRenderer.h"
 #include "Host/HeadlessHost.h"
+#include "Banks/CImage.h"
+#include "Banks/CImageBank.h"
+#include "Host/RenderPool.h"
+#include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Sprites/CMask.h"
 #include "RuntimeMain.h"
 #include "writer/AppWriter.h"
 #include "writer/JsonDescription.h"
@@ -40,7 +46,6 @@ double msSince(Clock::time_point start) {
 constexpr int kDefinitions = 4;
 constexpr int kFramesPerAnimation = 4;
 constexpr int kSide = 32;
-constexpr int kMaxPairsN = 10000;
 
 // A disc whose edge fades out over three pixels, tinted per picture.
 std::vector<uint32_t> discPixels(uint32_t rgb) {
@@ -204,14 +209,153 @@ private:
     std::vector<Blit> blits_;
 };
 
+// The reference all-pairs pass: what the project's pass does for every
+// object, written plainly for this swarm. 1-bit masks of at most 64 pixels a
+// row, one 64-bit word a row (leftmost pixel in the top bit), tested by
+// shift and AND; a uniform grid of 32-pixel cells over the level holding
+// only the objects that others can collide with; hits in slot order. It is
+// handed the objects as plain arrays (not timed) and builds its grid every
+// pass (timed).
+class ReferencePairs {
+public:
+    struct Object {
+        int slot;
+        int left, top, right, bottom;
+        int layer;
+        // Out of collisions (fading, destroyed); others can collide with it;
+        // it is tested by its mask.
+        bool off, collidable, fine;
+        const uint64_t* rows;
+    };
+    // Takes the objects of the swarm as they stand (actives only).
+    void snapshot(CRun& run) {
+        objects_.clear();
+        for (int i = 0; i < run.rhMaxObjects; ++i) {
+            CObject* o = run.rhObjectList[size_t(i)];
+            if (o == nullptr || o->hoType != COI::OBJ_SPR || !o->ros || !o->roc) continue;
+            const int left = o->hoX - o->hoImgXSpot, top = o->hoY - o->hoImgYSpot;
+            const bool off = (o->hoFlags & (CObject::HOF_NOCOLLISION | CObject::HOF_DESTROYED)) != 0;
+            objects_.push_back({i, left, top, left + o->hoImgWidth, top + o->hoImgHeight, o->ros->rsLayer,
+                                off, !off && (o->ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0,
+                                (o->ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0, rowsOf(run, o->roc->rcImage)});
+        }
+    }
+    // Every object against the others; returns a digest of the hit lists
+    // (tested slot, then its hits in order).
+    uint64_t pass(int levelWidth, int levelHeight) {
+        const int cols = (levelWidth + kCell - 1) / kCell, rows = (levelHeight + kCell - 1) / kCell;
+        cellStart_.assign(size_t(cols * rows + 1), 0);
+        auto cellsOf = [&](const Object& o, int& x1, int& y1, int& x2, int& y2) {
+            x1 = std::clamp(o.left / kCell, 0, cols - 1);
+            y1 = std::clamp(o.top / kCell, 0, rows - 1);
+            x2 = std::clamp((o.right - 1) / kCell, 0, cols - 1);
+            y2 = std::clamp((o.bottom - 1) / kCell, 0, rows - 1);
+        };
+        // Counting sort of the collidable objects into their cells, in slot order.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                for (size_t c = 1; c < cellStart_.size(); ++c)
+                    cellStart_[c] += cellStart_[c - 1];
+                entries_.resize(cellStart_.back());
+                fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+            }
+            for (int k = 0; k < int(objects_.size()); ++k) {
+                const Object& o = objects_[size_t(k)];
+                if (!o.collidable) continue;
+                int x1, y1, x2, y2;
+                cellsOf(o, x1, y1, x2, y2);
+                for (int y = y1; y <= y2; ++y)
+                    for (int x = x1; x <= x2; ++x) {
+                        const size_t c = size_t(y * cols + x);
+                        if (pass == 0)
+                            ++cellStart_[c + 1];
+                        else
+                            entries_[fill_[c]++] = k;
+                    }
+            }
+        }
+        uint64_t digest = 0;
+        std::vector<int>& hits = hits_;
+        for (int k = 0; k < int(objects_.size()); ++k) {
+            const Object& a = objects_[size_t(k)];
+            if (a.off) continue;
+            int x1, y1, x2, y2;
+            cellsOf(a, x1, y1, x2, y2);
+            hits.clear();
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    for (uint32_t e = cellStart_[size_t(y * cols + x)]; e < cellStart_[size_t(y * cols + x) + 1];
+                         ++e) {
+                        const int j = entries_[e];
+                        if (j == k) continue;
+                        const Object& b = objects_[size_t(j)];
+                        if (!(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)) continue;
+                        // A pair over several cells counts in the cell of
+                        // its overlap's top-left corner only.
+                        const int cx = std::clamp(std::max(a.left, b.left) / kCell, 0, cols - 1);
+                        const int cy = std::clamp(std::max(a.top, b.top) / kCell, 0, rows - 1);
+                        if (cx != x || cy != y) continue;
+                        if (a.layer != b.layer) continue;
+                        if (a.fine && b.fine && !masksMeet(a, b)) continue;
+                        hits.push_back(b.slot);
+                    }
+            if (hits.empty()) continue;
+            std::sort(hits.begin(), hits.end());
+            digest = digest * 1000003u + uint64_t(a.slot) + 1;
+            for (const int h : hits)
+                digest = digest * 1000003u + uint64_t(h);
+        }
+        return digest;
+    }
+
+private:
+    static constexpr int kCell = 32;
+
+    static bool masksMeet(const Object& a, const Object& b) {
+        const int y0 = std::max(a.top, b.top), y1 = std::min(a.bottom, b.bottom);
+        const int dx = b.left - a.left;
+        for (int y = y0; y < y1; ++y) {
+            const uint64_t wa = a.rows[y - a.top], wb = b.rows[y - b.top];
+            if ((dx >= 0 ? wa & wb >> dx : wa & wb << -dx) != 0) return true;
+        }
+        return false;
+    }
+    const uint64_t* rowsOf(CRun& run, int image) {
+        for (auto& [handle, rows] : masks_)
+            if (handle == image) return rows.data();
+        CImage* img = run.rhApp->imageBank->getImageFromHandle(image);
+        const CMask* mask = img ? img->getMask(CMask::GCMF_OBSTACLE, 0, 1, 1) : nullptr;
+        std::vector<uint64_t> rows(size_t(mask ? mask->height : 0));
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (int x = 0; x < std::min(mask->width, 64); ++x)
+                if (mask->mask[y * size_t(mask->lineWidth) + size_t(x / 8)] & (0x80 >> (x & 7)))
+                    rows[y] |= uint64_t(1) << (63 - x);
+        masks_.emplace_back(image, std::move(rows));
+        return masks_.back().second.data();
+    }
+
+    std::vector<Object> objects_;
+    std::vector<uint32_t> cellStart_, fill_;
+    std::vector<int> entries_, hits_;
+    std::vector<std::pair<int, std::vector<uint64_t>>> masks_;
+};
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+struct Part {
+    std::vector<double> times;
+    double median() const { return percentile(times, 0.5); }
+    double p99() const { return percentile(times, 0.99); }
+};
+
 struct Result {
     int n;
-    double loopMedian, wallsMedian, pairsMedian, logicMedian, logic99, renderMedian, render99, tick99, rawMedian, startMs, endMs;
+    Part loop, walls, pairs, reference, render1, renderPool, raw, tickPairs, tickNoPairs;
+    bool sameHits = true, sameBytes = true;
+    double startMs, endMs;
 };
 
 Result runSwarm(int n, int ticks) {
@@ -223,94 +367,116 @@ Result runSwarm(int n, int ticks) {
     for (int i = 0; i < 60 && main.application() == nullptr; ++i)
         host.step();
     CRunApp& app = *main.application();
-    host::CairoRenderer renderer(1280, 720);
+    host::CairoRenderer one(1280, 720, 1), pooled(1280, 720);
 
+    Result r{};
+    r.n = n;
     auto start = Clock::now();
     host.step(); // the frame starts and runs its first loop
-    const double startMs = msSince(start);
+    r.startMs = msSince(start);
 
     host.mouseMove(400, 300);
     RawComposite raw;
-    std::vector<double> loop, walls, pairs, logic, render, tick, rawTimes;
+    ReferencePairs reference;
     for (int t = 0; t < ticks; ++t) {
         start = Clock::now();
         host.step();
         const double loopMs = msSince(start);
         // Every object against the walls, then against the others, by its
-        // mask; the pairs are searched object by object, all against all,
-        // so that pass is run only up to kMaxPairsN objects.
+        // mask, through the runtime's own tests.
         start = Clock::now();
         CRun* run = app.run.get();
         auto eachObject = [run](auto test) {
             for (int i = 0; run && i < run->rhMaxObjects; ++i)
-                if (CObject* o = run->rhObjectList[size_t(i)]; o && o->hoType == 2)
+                if (CObject* o = run->rhObjectList[size_t(i)]; o && o->hoType == COI::OBJ_SPR)
                     test(*run, o, o->roc ? o->roc->rcImage : 0);
         };
         eachObject([](CRun& r, CObject* o, int image) {
             r.colMask_TestObject_IXY(o, image, 0, 1, 1, o->hoX, o->hoY, 0, 0);
         });
         const double wallsMs = msSince(start);
+        uint64_t digest = 0;
         start = Clock::now();
-        if (n <= kMaxPairsN)
-            eachObject([](CRun& r, CObject* o, int image) {
-                r.objectAllCol_IXY(o, image, 0, 1, 1, o->hoX, o->hoY, nullptr);
-            });
+        eachObject([&digest](CRun& r, CObject* o, int image) {
+            const auto hits = r.objectAllCol_IXY(o, image, 0, 1, 1, o->hoX, o->hoY, nullptr);
+            if (!hits) return;
+            digest = digest * 1000003u + uint64_t(o->hoNumber) + 1;
+            for (const CObject* h : *hits)
+                digest = digest * 1000003u + uint64_t(h->hoNumber);
+        });
         const double pairsMs = msSince(start);
-        const double l = loopMs + wallsMs + pairsMs;
-        loop.push_back(loopMs);
-        walls.push_back(wallsMs);
-        pairs.push_back(pairsMs);
+        reference.snapshot(*run);
         start = Clock::now();
-        renderer.render(host.stage());
-        const double r = msSince(start);
-        logic.push_back(l);
-        render.push_back(r);
-        tick.push_back(l + r);
+        const uint64_t expected = reference.pass(run->rhLevelSx, run->rhLevelSy);
+        r.reference.times.push_back(msSince(start));
+        r.sameHits = r.sameHits && expected == digest;
+
+        start = Clock::now();
+        one.render(host.stage());
+        const double oneMs = msSince(start);
+        start = Clock::now();
+        pooled.render(host.stage());
+        const double poolMs = msSince(start);
+        r.sameBytes = r.sameBytes && std::equal(one.data(), one.data() + size_t(one.stride()) * 720, pooled.data());
         raw.clear();
         raw.collect(host.stage(), 0, 0);
         start = Clock::now();
         raw.compose(0xFF000000u);
-        rawTimes.push_back(msSince(start));
+        r.raw.times.push_back(msSince(start));
+
+        r.loop.times.push_back(loopMs);
+        r.walls.times.push_back(wallsMs);
+        r.pairs.times.push_back(pairsMs);
+        r.render1.times.push_back(oneMs);
+        r.renderPool.times.push_back(poolMs);
+        r.tickPairs.times.push_back(loopMs + wallsMs + pairsMs + poolMs);
+        r.tickNoPairs.times.push_back(loopMs + wallsMs + poolMs);
     }
 
     start = Clock::now();
     app.run->rhQuit = 100; // quit: the frame ends
     host.step();
-    const double endMs = msSince(start);
-    return {n,
-            percentile(loop, 0.5),
-            percentile(walls, 0.5),
-            percentile(pairs, 0.5),
-            percentile(logic, 0.5),
-            percentile(logic, 0.99),
-            percentile(render, 0.5),
-            percentile(render, 0.99),
-            percentile(tick, 0.99),
-            percentile(rawTimes, 0.5),
-            startMs,
-            endMs};
+    r.endMs = msSince(start);
+    return r;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int ticks = argc > 1 ? std::max(10, std::atoi(argv[1])) : 30;
-    std::printf("swarm: %d ticks per size, 60 Hz budget 16.67 ms\n", ticks);
-    std::printf("logic = the game loop + every object's mask test against the walls + against the other objects"
-                " (all pairs, up to %d objects)\n",
-                kMaxPairsN);
-    std::printf("%6s | %8s | %8s | %9s | %15s | %15s | %8s | %10s | %12s | %10s\n", "N", "loop med", "walls",
-                "pairs", "logic med/p99", "render med/p99", "tick p99", "render/raw", "start us/obj", "end us/obj");
+    const int ticks = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    std::printf("swarm: %d ticks per size, median / p99 in ms, 60 Hz budget 16.67 ms, render pool of %d threads\n",
+                ticks, host::RenderPool::shared().threads());
+    std::printf("loop: the game loop; walls, pairs: every object's mask test against the walls, against all the "
+                "others;\nreference: a stand-alone all-pairs pass over the same objects; render 1, pool: drawing "
+                "on one thread, on the pool;\nraw: a pixman composite of the same pictures; tick: loop + walls "
+                "(+ pairs) + render on the pool\n");
+    std::printf("%6s | %13s | %13s | %13s | %13s | %13s | %13s | %13s | %13s | %13s\n", "N", "loop", "walls",
+                "pairs", "reference", "render 1", "render pool", "raw", "tick", "tick no pairs");
     std::vector<Result> results;
     for (int n : {1000, 10000, 30000}) {
-        Result r = runSwarm(n, ticks);
-        results.push_back(r);
-        std::printf("%6d | %8.2f | %8.2f | %9.2f | %7.2f / %5.2f | %7.2f / %5.2f | %8.2f | %10.2f | %12.3f | "
-                    "%10.3f\n",
-                    n, r.loopMedian, r.wallsMedian, r.pairsMedian, r.logicMedian, r.logic99, r.renderMedian,
-                    r.render99, r.tick99, r.renderMedian / r.rawMedian, 1000 * r.startMs / n, 1000 * r.endMs / n);
+        results.push_back(runSwarm(n, ticks));
+        const Result& r = results.back();
+        std::printf("%6d", n);
+        for (const Part* p : {&r.loop, &r.walls, &r.pairs, &r.reference, &r.render1, &r.renderPool, &r.raw,
+                              &r.tickPairs, &r.tickNoPairs})
+            std::printf(" | %6.2f %6.2f", p->median(), p->p99());
+        std::printf("\n");
     }
-    if (results.size() > 2) std::printf("frame start 30000 / 10000: %.2f (3 is linear), frame end: %.2f\n",
-                results[2].startMs / results[1].startMs, results[2].endMs / results[1].endMs);
-    return 0;
+    std::printf("\n%6s | %15s | %12s | %13s | %9s | %10s | %12s | %12s | %10s\n", "N", "pairs/reference",
+                "render 1/raw", "pool/raw", "same hits", "same bytes", "loop us/obj", "start us/obj", "end us/obj");
+    for (const Result& r : results)
+        std::printf("%6d | %15.2f | %12.2f | %13.2f | %9s | %10s | %12.3f | %12.3f | %10.3f\n", r.n,
+                    r.pairs.median() / r.reference.median(), r.render1.median() / r.raw.median(),
+                    r.renderPool.median() / r.raw.median(), r.sameHits ? "yes" : "NO", r.sameBytes ? "yes" : "NO",
+                    1000 * r.loop.median() / r.n, 1000 * r.startMs / r.n, 1000 * r.endMs / r.n);
+    if (results.size() > 2) {
+        const Result &a = results[0], &c = results[2];
+        std::printf("loop per object 30000 / 1000: %.2f (1 is linear); frame start 30000 / 1000: %.2f, "
+                    "frame end: %.2f (30 is linear)\n",
+                    (c.loop.median() / c.n) / (a.loop.median() / a.n), c.startMs / a.startMs, c.endMs / a.endMs);
+    }
+    bool same = true;
+    for (const Result& r : results)
+        same = same && r.sameHits && r.sameBytes;
+    return same ? 0 : 1;
 }

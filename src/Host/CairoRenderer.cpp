@@ -10,6 +10,7 @@
 
 #include <pixman.h>
 
+#include "Host/RenderPool.h"
 #include "Host/TextLayout.h"
 
 namespace host {
@@ -120,13 +121,6 @@ void paint(cairo_t* cr, double alpha) {
         cairo_paint(cr);
     else
         cairo_paint_with_alpha(cr, alpha);
-}
-
-bool pureIntegerTranslation(cairo_t* cr) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
-           m.y0 == std::floor(m.y0) && std::abs(m.x0) < (1 << 24) && std::abs(m.y0) < (1 << 24);
 }
 
 bool isIdentity(const ColorTransform& t) {
@@ -242,11 +236,12 @@ bool localBounds(const DisplayObject& node, Box& box) {
 
 } // namespace
 
-void CairoRenderer::drawCommands(cairo_t* cr, std::span<const DrawCommand> commands, double alpha) {
+template <typename Find>
+void CairoRenderer::drawCommands(cairo_t* cr, std::span<const DrawCommand> commands, double alpha, Find find) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const DrawCommand& command : commands) {
         std::visit(
-            [this, cr, alpha](const auto& c) {
+            [cr, alpha, &find](const auto& c) {
                 if (!drawable(c)) return;
                 using T = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<T, FillRectCmd>) {
@@ -268,7 +263,7 @@ void CairoRenderer::drawCommands(cairo_t* cr, std::span<const DrawCommand> comma
                     shapePath(cr, c.shape, c.x, c.y, c.width, c.height);
                     cairo_fill(cr);
                 } else {
-                    cairo_surface_t* tile = bitmapSurface(*c.bitmap);
+                    cairo_surface_t* tile = find(*c.bitmap);
                     if (!tile) return;
                     cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
                     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
@@ -289,61 +284,298 @@ void CairoRenderer::drawCommands(cairo_t* cr, std::span<const DrawCommand> comma
     }
 }
 
-CairoRenderer::CairoRenderer(int width, int height)
-    : width_(width), height_(height),
-      target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      targetImage_(pixman_image_create_bits(PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target_.get()),
-                                            cairo_image_surface_get_height(target_.get()),
-                                            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target_.get())),
-                                            cairo_image_surface_get_stride(target_.get()))) {
-    resetContext();
+CairoRenderer::CairoRenderer(int width, int height, int threads)
+    : width_(width), height_(height), target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      scratch_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
+      scratchImage_(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &scratchPixel_, 4)) {
+    const int rows = std::max(cairo_image_surface_get_height(target_.get()), 0);
+    whole_.bottom = rows;
+    resetContext(whole_);
+    const int count = std::clamp(threads > 0 ? threads : RenderPool::shared().threads(), 1, std::max(rows, 1));
+    // One band is the whole target.
+    if (count == 1) return;
+    bands_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Band& band = bands_[static_cast<size_t>(i)];
+        band.top = int(int64_t{rows} * i / count);
+        band.bottom = int(int64_t{rows} * (i + 1) / count);
+        resetContext(band);
+    }
 }
 
-void CairoRenderer::resetContext() {
-    cr_.reset(cairo_create(target_.get()));
+void CairoRenderer::resetContext(Band& band) {
+    cairo_surface_t* target = target_.get();
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (data == nullptr) {
+        // A target cairo could not make: drawn into nothing.
+        band.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+        band.image.reset();
+    } else {
+        const int stride = cairo_image_surface_get_stride(target);
+        const int rows = cairo_image_surface_get_height(target);
+        band.surface.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width_, rows, stride));
+        band.image.reset(
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, rows, reinterpret_cast<uint32_t*>(data), stride));
+    }
+    band.cr.reset(cairo_create(band.surface.get()));
+    // Below every save, so it holds for good.
+    cairo_rectangle(band.cr.get(), 0, band.top, width_, band.bottom - band.top);
+    cairo_clip(band.cr.get());
 }
 
 void CairoRenderer::render(const DisplayObject& root) {
     ++frame_;
-    cairo_t* cr = cr_.get();
+    cairo_surface_flush(target_.get());
     // The black ground is cleared only where the frame's first drawing
     // does not cover it anyway.
-    if (!opensOpaque(root)) {
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
+    if (!opensOpaque(root))
+        if (unsigned char* data = cairo_image_surface_get_data(target_.get()))
+            pixman_fill(reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(target_.get()) / 4, 32, 0,
+                        0, width_, height_, 0xFF000000u);
+    items_.clear();
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    collect(root, 1.0, identity, DeviceClip{0, 0, width_, height_, true});
+    if (bands_.empty()) {
+        drawItems(whole_, 0, items_.size());
+    } else {
+        // Runs of items the bands draw side by side, each item that needs
+        // the whole target in between.
+        for (size_t from = 0; from < items_.size();) {
+            if (items_[from].whole) {
+                drawItems(whole_, from, from + 1);
+                ++from;
+                continue;
+            }
+            size_t to = from;
+            while (to < items_.size() && !items_[to].whole)
+                ++to;
+            RenderPool::shared().run(static_cast<int>(bands_.size()), [this, from, to](int i) {
+                drawItems(bands_[static_cast<size_t>(i)], from, to);
+            });
+            from = to;
+        }
     }
-    clip_ = DeviceClip{0, 0, width_, height_, true};
-    groupDepth_ = 0;
-    cairo_surface_flush(target_.get());
-    // Pixels are also written past cairo: it must never take the target
-    // for clear, or it would treat the next paint over it as a copy.
-    cairo_surface_mark_dirty(target_.get());
-    drawNode(root, 1.0);
+    // Pixels are written past cairo: it must never take the target for
+    // clear, or it would treat the next paint over it as a copy.
     cairo_surface_mark_dirty(target_.get());
     cairo_surface_flush(target_.get());
-    // Guards keep bad values away from cairo, but an error state would
-    // stick for good, so a fresh context serves the next frame regardless.
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) resetContext();
     evict();
 }
 
-void CairoRenderer::drawNode(const DisplayObject& node, double inheritedAlpha) {
-    if (!node.visible) return;
-    if (!finite(node.x, node.y, node.scaleX, node.scaleY, node.rotation, node.alpha)) return;
-    double alpha = inheritedAlpha * std::min(node.alpha, 1.0);
-    if (!(alpha > 0) || node.scaleX == 0 || node.scaleY == 0) return;
+namespace {
 
-    cairo_t* cr = cr_.get();
-    cairo_save(cr);
-    const DeviceClip outerClip = clip_;
-    if (node.x != 0 || node.y != 0) cairo_translate(cr, node.x, node.y);
+// The node's own transform after its parent's, in the order and by the
+// operations that cairo's translate, rotate and scale use.
+cairo_matrix_t nodeMatrix(const cairo_matrix_t& parent, const DisplayObject& node) {
+    cairo_matrix_t m = parent;
+    cairo_matrix_t step;
+    if (node.x != 0 || node.y != 0) {
+        cairo_matrix_init_translate(&step, node.x, node.y);
+        cairo_matrix_multiply(&m, &step, &m);
+    }
     // A whole turn is no turn: rotating by 2 pi would leave a sine that is
     // not exactly 0 and send every blit down the transformed path.
-    if (const double turn = std::fmod(node.rotation, 360.0); turn != 0)
-        cairo_rotate(cr, turn * std::numbers::pi / 180);
+    if (node.rotation != 0)
+        if (const double turn = std::fmod(node.rotation, 360.0); turn != 0) {
+            cairo_matrix_init_rotate(&step, turn * std::numbers::pi / 180);
+            cairo_matrix_multiply(&m, &step, &m);
+        }
+    if (node.scaleX != 1 || node.scaleY != 1) {
+        cairo_matrix_init_scale(&step, node.scaleX, node.scaleY);
+        cairo_matrix_multiply(&m, &step, &m);
+    }
+    return m;
+}
+
+bool pureIntegerTranslation(const cairo_matrix_t& m) {
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
+           m.y0 == std::floor(m.y0) && std::abs(m.x0) < (1 << 24) && std::abs(m.y0) < (1 << 24);
+}
+
+bool translationOnly(const cairo_matrix_t& m) {
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+}
+
+// The nodes that drawNode skips before it looks at their kind.
+bool skipped(const DisplayObject& node, double inheritedAlpha, double& alpha) {
+    if (!node.visible) return true;
+    if (!finite(node.x, node.y, node.scaleX, node.scaleY, node.rotation, node.alpha)) return true;
+    alpha = inheritedAlpha * std::min(node.alpha, 1.0);
+    return !(alpha > 0) || node.scaleX == 0 || node.scaleY == 0;
+}
+
+} // namespace
+
+void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                            DeviceClip clip) {
+    double alpha;
+    if (skipped(node, inheritedAlpha, alpha)) return;
+    const cairo_matrix_t m = nodeMatrix(parent, node);
+    if (needsGroup(node)) {
+        addSubtree(node, inheritedAlpha, parent, m, clip);
+        return;
+    }
+    if (node.clip) {
+        // A whole-pixel clip narrows what the items below it draw; any
+        // other is drawn by cairo with its node.
+        const ClipRect& c = *node.clip;
+        const double x0 = c.x + m.x0, y0 = c.y + m.y0, x1 = x0 + c.width, y1 = y0 + c.height;
+        if (!finite(c.x, c.y, c.width, c.height) || !pureIntegerTranslation(m) || !(c.width >= 0 && c.height >= 0) ||
+            x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) {
+            addSubtree(node, inheritedAlpha, parent, m, clip);
+            return;
+        }
+        clip.x0 = int(std::clamp(x0, double(clip.x0), double(clip.x1)));
+        clip.y0 = int(std::clamp(y0, double(clip.y0), double(clip.y1)));
+        clip.x1 = int(std::clamp(x1, double(clip.x0), double(clip.x1)));
+        clip.y1 = int(std::clamp(y1, double(clip.y0), double(clip.y1)));
+        if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    }
+    switch (node.kind()) {
+    case DisplayObject::Kind::Container: {
+        const auto& container = static_cast<const Container&>(node);
+        int shown = 0;
+        for (const DisplayObject* child : container.children())
+            if (child->visible && child->alpha > 0 && ++shown > 1) break;
+        if (shown == 0) return;
+        // Children below a turn or a scale, or blended as one picture, are
+        // drawn by cairo with their container.
+        if ((alpha < 1 && shown > 1) || !translationOnly(m)) {
+            addSubtree(node, inheritedAlpha, parent, m, clip);
+            return;
+        }
+        for (const DisplayObject* child : container.children())
+            collect(*child, alpha, m, clip);
+        return;
+    }
+    case DisplayObject::Kind::Bitmap: {
+        const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
+        if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return;
+        BitmapEntry* entry = bitmapEntry(*bitmap);
+        if (!entry->surface) return;
+        if (alpha >= 1 && entry->image && pureIntegerTranslation(m)) {
+            // The common case: an untransformed picture at a whole-pixel
+            // place, composited straight onto the frame.
+            Item item;
+            item.image = entry->image.get();
+            item.left = int(m.x0);
+            item.top = int(m.y0);
+            item.x0 = std::max(item.left, clip.x0);
+            item.y0 = std::max(item.top, clip.y0);
+            item.x1 = std::min(item.left + bitmap->width(), clip.x1);
+            item.y1 = std::min(item.top + bitmap->height(), clip.y1);
+            if (item.x0 < item.x1 && item.y0 < item.y1) items_.push_back(item);
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    addSubtree(node, inheritedAlpha, parent, m, clip);
+}
+
+void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                               const cairo_matrix_t& own, const DeviceClip& clip) {
+    Item item;
+    item.x0 = clip.x0;
+    item.y0 = clip.y0;
+    item.x1 = clip.x1;
+    item.y1 = clip.y1;
+    item.whole = !prepare(node, own);
+    item.node = &node;
+    item.parent = parent;
+    item.alpha = inheritedAlpha;
+    items_.push_back(item);
+}
+
+bool CairoRenderer::prepare(const DisplayObject& node, const cairo_matrix_t& own) {
+    bool banded = true;
+    switch (node.kind()) {
+    case DisplayObject::Kind::Container:
+        for (const DisplayObject* child : static_cast<const Container&>(node).children()) {
+            double alpha;
+            if (!skipped(*child, 1.0, alpha)) banded = prepare(*child, nodeMatrix(own, *child)) && banded;
+        }
+        break;
+    case DisplayObject::Kind::Bitmap:
+        if (const Bitmap* b = static_cast<const BitmapNode&>(node).bitmap; b && b->width() > 0 && b->height() > 0) {
+            bitmapEntry(*b);
+            banded = pureIntegerTranslation(own);
+        }
+        break;
+    case DisplayObject::Kind::Shape: {
+        const Graphics& graphics = static_cast<const Shape&>(node).graphics;
+        const bool whole = pureIntegerTranslation(own);
+        for (const DrawCommand& c : graphics.commands()) {
+            if (const auto* fill = std::get_if<BitmapFillCmd>(&c); fill && drawable(*fill)) {
+                bitmapEntry(*fill->bitmap);
+                banded = banded && whole && fill->originX == std::floor(fill->originX) &&
+                         fill->originY == std::floor(fill->originY);
+            } else if (std::holds_alternative<GradientFillCmd>(c)) {
+                banded = false;
+            }
+        }
+        // Drawn from its raster, a shape is a picture at a whole-pixel place.
+        if (!graphics.commands().empty() && whole && shapeRaster(graphics) != nullptr) banded = true;
+        break;
+    }
+    case DisplayObject::Kind::Text:
+        break;
+    }
+    return banded;
+}
+
+void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
+    if (!band.image) return;
+    band.groupDepth = 0;
+    cairo_t* cr = band.cr.get();
+    cairo_surface_mark_dirty(band.surface.get());
+    for (size_t i = from; i < to; ++i) {
+        const Item& item = items_[i];
+        if (item.image) {
+            const int y0 = std::max(item.y0, band.top), y1 = std::min(item.y1, band.bottom);
+            if (y0 < y1)
+                pixman_image_composite32(PIXMAN_OP_OVER, item.image, nullptr, band.image.get(), item.x0 - item.left,
+                                         y0 - item.top, 0, 0, item.x0, y0, item.x1 - item.x0, y1 - y0);
+            continue;
+        }
+        // Under the clips of the containers it was collected through.
+        DeviceClip& clip = band.clip;
+        clip = DeviceClip{std::max(item.x0, 0), std::max(item.y0, band.top), std::min(item.x1, width_),
+                          std::min(item.y1, band.bottom), true};
+        if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+        const bool clipped = item.x0 > 0 || item.y0 > 0 || item.x1 < width_ || item.y1 < height_;
+        if (clipped) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, item.x0, item.y0, item.x1 - item.x0, item.y1 - item.y0);
+            cairo_clip(cr);
+        }
+        cairo_set_matrix(cr, &item.parent);
+        drawNode(band, *item.node, item.alpha);
+        if (clipped) cairo_restore(cr);
+    }
+    cairo_surface_flush(band.surface.get());
+    // Guards keep bad values away from cairo, but an error state would
+    // stick for good, so a fresh context serves the next frame regardless.
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) resetContext(band);
+}
+
+
+void CairoRenderer::drawNode(Band& band, const DisplayObject& node, double inheritedAlpha) {
+    double alpha;
+    if (skipped(node, inheritedAlpha, alpha)) return;
+
+    cairo_t* cr = band.cr.get();
+    cairo_save(cr);
+    const DeviceClip outerClip = band.clip;
+    if (node.x != 0 || node.y != 0) cairo_translate(cr, node.x, node.y);
+    // A whole turn is no turn (see nodeMatrix).
+    if (node.rotation != 0)
+        if (const double turn = std::fmod(node.rotation, 360.0); turn != 0)
+            cairo_rotate(cr, turn * std::numbers::pi / 180);
     if (node.scaleX != 1 || node.scaleY != 1) cairo_scale(cr, node.scaleX, node.scaleY);
     bool shown = true;
     if (node.clip) {
@@ -354,18 +586,18 @@ void CairoRenderer::drawNode(const DisplayObject& node, double inheritedAlpha) {
             double x0, y0, x1, y1;
             cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
             shown = x0 < x1 && y0 < y1;
-            narrowClip(c);
+            narrowClip(band, c);
         } else {
             shown = false;
         }
     }
     if (shown) {
         if (needsGroup(node))
-            drawIsolated(node, alpha);
+            drawIsolated(band, node, alpha);
         else
-            drawContent(node, alpha);
+            drawContent(band, node, alpha);
     }
-    clip_ = outerClip;
+    band.clip = outerClip;
     cairo_restore(cr);
 }
 
@@ -392,46 +624,50 @@ bool CairoRenderer::opensOpaque(const DisplayObject& root) const {
            rect->x == std::floor(rect->x) && rect->y == std::floor(rect->y);
 }
 
-void CairoRenderer::narrowClip(const ClipRect& c) {
-    if (!clip_.exact) return;
+void CairoRenderer::narrowClip(Band& band, const ClipRect& c) {
+    DeviceClip& clip = band.clip;
+    if (!clip.exact) return;
     cairo_matrix_t m;
-    cairo_get_matrix(cr_.get(), &m);
+    cairo_get_matrix(band.cr.get(), &m);
     const double x0 = c.x + m.x0, y0 = c.y + m.y0, x1 = x0 + c.width, y1 = y0 + c.height;
     // Only a whole-pixel rectangle clips the same way in both paths.
-    if (!pureIntegerTranslation(cr_.get()) || !(c.width >= 0 && c.height >= 0) || x0 != std::floor(x0) ||
+    if (!pureIntegerTranslation(m) || !(c.width >= 0 && c.height >= 0) || x0 != std::floor(x0) ||
         y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) {
-        clip_.exact = false;
+        clip.exact = false;
         return;
     }
-    clip_.x0 = int(std::clamp(x0, double(clip_.x0), double(clip_.x1)));
-    clip_.y0 = int(std::clamp(y0, double(clip_.y0), double(clip_.y1)));
-    clip_.x1 = int(std::clamp(x1, double(clip_.x0), double(clip_.x1)));
-    clip_.y1 = int(std::clamp(y1, double(clip_.y0), double(clip_.y1)));
+    clip.x0 = int(std::clamp(x0, double(clip.x0), double(clip.x1)));
+    clip.y0 = int(std::clamp(y0, double(clip.y0), double(clip.y1)));
+    clip.x1 = int(std::clamp(x1, double(clip.x0), double(clip.x1)));
+    clip.y1 = int(std::clamp(y1, double(clip.y0), double(clip.y1)));
 }
 
-bool CairoRenderer::directTarget() const {
-    return clip_.exact && groupDepth_ == 0 && pureIntegerTranslation(cr_.get());
+bool CairoRenderer::directTarget(const Band& band) const {
+    if (!band.clip.exact || band.groupDepth != 0) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(band.cr.get(), &m);
+    return pureIntegerTranslation(m);
 }
 
-void CairoRenderer::drawContent(const DisplayObject& node, double alpha) {
+void CairoRenderer::drawContent(Band& band, const DisplayObject& node, double alpha) {
     switch (node.kind()) {
     case DisplayObject::Kind::Container:
-        drawContainer(static_cast<const Container&>(node), alpha);
+        drawContainer(band, static_cast<const Container&>(node), alpha);
         break;
     case DisplayObject::Kind::Shape:
-        drawShape(static_cast<const Shape&>(node), alpha);
+        drawShape(band, static_cast<const Shape&>(node), alpha);
         break;
     case DisplayObject::Kind::Bitmap:
-        drawBitmap(static_cast<const BitmapNode&>(node), alpha);
+        drawBitmap(band, static_cast<const BitmapNode&>(node), alpha);
         break;
     case DisplayObject::Kind::Text:
-        drawText(static_cast<const TextField&>(node), alpha);
+        drawText(band, static_cast<const TextField&>(node), alpha);
         break;
     }
 }
 
-void CairoRenderer::drawIsolated(const DisplayObject& node, double alpha) {
-    cairo_t* cr = cr_.get();
+void CairoRenderer::drawIsolated(Band& band, const DisplayObject& node, double alpha) {
+    cairo_t* cr = band.cr.get();
     // The group covers only the node's own box, so a node costs what it
     // covers and a colour transform's offsets reach no pixel outside it.
     Box local;
@@ -448,15 +684,15 @@ void CairoRenderer::drawIsolated(const DisplayObject& node, double alpha) {
     }
 
     cairo_push_group(cr);
-    ++groupDepth_;
-    drawContent(node, 1.0);
-    --groupDepth_;
+    ++band.groupDepth;
+    drawContent(band, node, 1.0);
+    --band.groupDepth;
     cairo_pattern_t* group = cairo_pop_group(cr);
     if (node.colorTransform && !isIdentity(*node.colorTransform))
         applyColorTransform(group, *node.colorTransform);
     switch (node.blendMode) {
     case BlendMode::Subtract:
-        subtractGroup(group, alpha);
+        subtractGroup(band, group, alpha);
         break;
     case BlendMode::Add:
         cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
@@ -473,8 +709,8 @@ void CairoRenderer::drawIsolated(const DisplayObject& node, double alpha) {
     cairo_pattern_destroy(group);
 }
 
-void CairoRenderer::subtractGroup(cairo_pattern_t* group, double alpha) {
-    cairo_t* cr = cr_.get();
+void CairoRenderer::subtractGroup(Band& band, cairo_pattern_t* group, double alpha) {
+    cairo_t* cr = band.cr.get();
     cairo_surface_t* source = nullptr;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_pattern_get_surface(group, &source) != CAIRO_STATUS_SUCCESS || !isImage(source) ||
@@ -535,7 +771,7 @@ void CairoRenderer::subtractGroup(cairo_pattern_t* group, double alpha) {
     cairo_restore(cr);
 }
 
-void CairoRenderer::drawContainer(const Container& container, double alpha) {
+void CairoRenderer::drawContainer(Band& band, const Container& container, double alpha) {
     // Overlapping children of a translucent container must blend once, as
     // one picture; a single child can take the alpha itself.
     int shown = 0;
@@ -544,28 +780,30 @@ void CairoRenderer::drawContainer(const Container& container, double alpha) {
     }
     if (shown == 0) return;
     bool isolate = alpha < 1 && shown > 1;
-    cairo_t* cr = cr_.get();
+    cairo_t* cr = band.cr.get();
     if (isolate) {
         cairo_push_group(cr);
-        ++groupDepth_;
+        ++band.groupDepth;
     }
     for (const DisplayObject* child : container.children())
-        drawNode(*child, isolate ? 1.0 : alpha);
+        drawNode(band, *child, isolate ? 1.0 : alpha);
     if (isolate) {
-        --groupDepth_;
+        --band.groupDepth;
         cairo_pop_group_to_source(cr);
         paint(cr, alpha);
     }
 }
 
-void CairoRenderer::drawShape(const Shape& shape, double alpha) {
+void CairoRenderer::drawShape(Band& band, const Shape& shape, double alpha) {
     const std::vector<DrawCommand>& commands = shape.graphics.commands();
     if (commands.empty()) return;
-    cairo_t* cr = cr_.get();
-    if (alpha >= 1 && commands.size() == 1 && directTarget())
-        if (const auto* rect = std::get_if<FillRectCmd>(&commands.front()); rect && fillOpaque(*rect)) return;
-    if (pureIntegerTranslation(cr)) {
-        if (ShapeEntry* entry = shapeRaster(shape.graphics)) {
+    cairo_t* cr = band.cr.get();
+    if (alpha >= 1 && commands.size() == 1 && directTarget(band))
+        if (const auto* rect = std::get_if<FillRectCmd>(&commands.front()); rect && fillOpaque(band, *rect)) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (pureIntegerTranslation(m)) {
+        if (const ShapeEntry* entry = findRaster(shape.graphics)) {
             if (!entry->surface) return;
             cairo_set_source_surface(cr, entry->surface.get(), entry->left, entry->top);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -577,7 +815,10 @@ void CairoRenderer::drawShape(const Shape& shape, double alpha) {
     // whole drawing, not to each command.
     bool isolate = alpha < 1 && commands.size() > 1;
     if (isolate) cairo_push_group(cr);
-    drawCommands(cr, commands, isolate ? 1.0 : alpha);
+    drawCommands(cr, commands, isolate ? 1.0 : alpha, [this](const Bitmap& b) -> cairo_surface_t* {
+        const BitmapEntry* entry = findBitmap(b);
+        return entry ? entry->surface.get() : nullptr;
+    });
     if (isolate) {
         cairo_pop_group_to_source(cr);
         paint(cr, alpha);
@@ -662,24 +903,25 @@ bool CairoRenderer::rasterise(ShapeEntry& entry, std::span<const DrawCommand> co
     }
     CairoContextPtr cr(cairo_create(entry.surface.get()));
     cairo_translate(cr.get(), -entry.left, -entry.top);
-    drawCommands(cr.get(), commands, 1.0);
+    drawCommands(cr.get(), commands, 1.0, [this](const Bitmap& b) { return bitmapEntry(b)->surface.get(); });
     cairo_surface_flush(entry.surface.get());
     return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 // An opaque whole-pixel rectangle replaces what it covers: filled, not blended.
-bool CairoRenderer::fillOpaque(const FillRectCmd& c) {
+bool CairoRenderer::fillOpaque(Band& band, const FillRectCmd& c) {
     if (!drawable(c) || c.fill.alpha < 1) return false;
+    const DeviceClip& clip = band.clip;
     cairo_matrix_t m;
-    cairo_get_matrix(cr_.get(), &m);
+    cairo_get_matrix(band.cr.get(), &m);
     double x0 = m.x0 + std::min(c.x, c.x + c.width), y0 = m.y0 + std::min(c.y, c.y + c.height);
     double x1 = m.x0 + std::max(c.x, c.x + c.width), y1 = m.y0 + std::max(c.y, c.y + c.height);
     if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1))
         return false;
-    x0 = std::max(x0, double(clip_.x0));
-    y0 = std::max(y0, double(clip_.y0));
-    x1 = std::min(x1, double(clip_.x1));
-    y1 = std::min(y1, double(clip_.y1));
+    x0 = std::max(x0, double(clip.x0));
+    y0 = std::max(y0, double(clip.y0));
+    x1 = std::min(x1, double(clip.x1));
+    y1 = std::min(y1, double(clip.y1));
     if (x0 < x1 && y0 < y1)
         pixman_fill(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target_.get())),
                     cairo_image_surface_get_stride(target_.get()) / 4, 32, int(x0), int(y0), int(x1 - x0),
@@ -687,36 +929,24 @@ bool CairoRenderer::fillOpaque(const FillRectCmd& c) {
     return true;
 }
 
-void CairoRenderer::drawBitmap(const BitmapNode& node, double alpha) {
+void CairoRenderer::drawBitmap(Band& band, const BitmapNode& node, double alpha) {
     if (!node.bitmap || node.bitmap->width() == 0 || node.bitmap->height() == 0) return;
-    BitmapEntry* entry = bitmapEntry(*node.bitmap);
-    cairo_surface_t* surface = entry->surface.get();
+    const BitmapEntry* entry = findBitmap(*node.bitmap);
+    cairo_surface_t* surface = entry ? entry->surface.get() : nullptr;
     if (!surface) return;
-    cairo_t* cr = cr_.get();
-    if (alpha >= 1 && directTarget()) {
-        // The common case: an untransformed picture at a whole-pixel place,
-        // composited straight onto the frame.
+    cairo_t* cr = band.cr.get();
+    if (alpha >= 1 && entry->image && directTarget(band)) {
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
+        const DeviceClip& clip = band.clip;
         const int left = int(m.x0), top = int(m.y0);
-        const int x0 = std::max(left, clip_.x0), y0 = std::max(top, clip_.y0);
-        const int x1 = std::min(left + node.bitmap->width(), clip_.x1);
-        const int y1 = std::min(top + node.bitmap->height(), clip_.y1);
-        if (x0 < x1 && y0 < y1) {
-            if (!entry->image) {
-                entry->image.reset(pixman_image_create_bits(
-                    PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
-                    reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
-                    cairo_image_surface_get_stride(surface)));
-            }
-            if (entry->image) {
-                pixman_image_composite32(PIXMAN_OP_OVER, entry->image.get(), nullptr, targetImage_.get(), x0 - left,
-                                         y0 - top, 0, 0, x0, y0, x1 - x0, y1 - y0);
-                return;
-            }
-        } else {
-            return;
-        }
+        const int x0 = std::max(left, clip.x0), y0 = std::max(top, clip.y0);
+        const int x1 = std::min(left + node.bitmap->width(), clip.x1);
+        const int y1 = std::min(top + node.bitmap->height(), clip.y1);
+        if (x0 < x1 && y0 < y1)
+            pixman_image_composite32(PIXMAN_OP_OVER, entry->image.get(), nullptr, band.image.get(), x0 - left,
+                                     y0 - top, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        return;
     }
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr),
@@ -724,10 +954,10 @@ void CairoRenderer::drawBitmap(const BitmapNode& node, double alpha) {
     paint(cr, alpha);
 }
 
-void CairoRenderer::drawText(const TextField& field, double alpha) {
+void CairoRenderer::drawText(Band& band, const TextField& field, double alpha) {
     if (field.text().empty() || !finite(field.width, field.height) || !(field.width > 0) || !(field.height > 0))
         return;
-    cairo_t* cr = cr_.get();
+    cairo_t* cr = band.cr.get();
     // Only the box's visible part clips: a box past cairo's fixed-point
     // range would otherwise clip the whole text away.
     double x0, y0, x1, y1;
@@ -761,12 +991,33 @@ CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
         entry.image.reset();
         entry.surface = surfaceFromBitmap(bitmap);
         entry.version = bitmap.version();
+        if (cairo_surface_t* surface = entry.surface.get()) {
+            entry.image.reset(pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+                cairo_image_surface_get_stride(surface)));
+            // The first use of a source settles what pixman and cairo work
+            // out about it; done here, the bands only read it.
+            CairoContextPtr touch(cairo_create(scratch_.get()));
+            cairo_set_source_surface(touch.get(), surface, 0, 0);
+            cairo_paint(touch.get());
+            if (entry.image)
+                pixman_image_composite32(PIXMAN_OP_OVER, entry.image.get(), nullptr, scratchImage_.get(), 0, 0, 0, 0, 0,
+                                         0, 1, 1);
+        }
     }
     return &entry;
 }
 
-cairo_surface_t* CairoRenderer::bitmapSurface(const Bitmap& bitmap) {
-    return bitmapEntry(bitmap)->surface.get();
+const CairoRenderer::BitmapEntry* CairoRenderer::findBitmap(const Bitmap& bitmap) const {
+    const auto it = bitmaps_.find(bitmap.id());
+    return it != bitmaps_.end() && it->second.version == bitmap.version() ? &it->second : nullptr;
+}
+
+const CairoRenderer::ShapeEntry* CairoRenderer::findRaster(const Graphics& graphics) const {
+    const auto it = shapes_.find(graphics.id());
+    if (it == shapes_.end() || it->second.width < 0) return nullptr;
+    return &it->second;
 }
 
 void CairoRenderer::evict() {

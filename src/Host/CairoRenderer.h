@@ -2,6 +2,16 @@
 // Bitmaps are converted once per version; shapes drawn under a pure integer
 // translation are rasterised once per version (and extended in place when
 // commands were only added), so an unchanged shape costs a single paint.
+//
+// A render first walks the tree on the calling thread: it brings every cache
+// up to date and flattens the tree into a list of items, untransformed
+// bitmaps at whole-pixel places as direct composites and everything else as
+// subtrees drawn through cairo. Horizontal bands of the target then draw the
+// list, each clipped to its rows, on the render pool. Cairo places a
+// transformed source by the extents of what it draws, so an item that
+// samples a picture or a gradient under a turn, a scale or a fraction of a
+// pixel is drawn over the whole target, between the runs of the bands: any
+// number of bands gives the same bytes.
 #pragma once
 
 #include <cairo.h>
@@ -23,7 +33,8 @@ namespace host {
 
 class CairoRenderer {
 public:
-    CairoRenderer(int width, int height);
+    // threads: the bands drawn side by side; 0 takes the shared pool's size.
+    CairoRenderer(int width, int height, int threads = 0);
     CairoRenderer(const CairoRenderer&) = delete;
     CairoRenderer& operator=(const CairoRenderer&) = delete;
 
@@ -32,6 +43,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    int threads() const { return bands_.empty() ? 1 : static_cast<int>(bands_.size()); }
     // The last render: premultiplied 0xAARRGGBB words in native byte order.
     const unsigned char* data() const { return cairo_image_surface_get_data(target_.get()); }
     int stride() const { return cairo_image_surface_get_stride(target_.get()); }
@@ -73,37 +85,80 @@ private:
         bool exact = true;
     };
 
-    void resetContext();
-    void narrowClip(const ClipRect& c);
+    // Rows [top, bottom) of the target, drawn by one thread: its own cairo
+    // surface and pixman image over the target's pixels, clipped to the rows.
+    struct Band {
+        int top = 0, bottom = 0;
+        CairoSurfacePtr surface;
+        PixmanImagePtr image;
+        CairoContextPtr cr;
+        DeviceClip clip;
+        int groupDepth = 0;
+    };
+    // One entry of the flattened tree, in drawing order: a direct composite
+    // of [x0, x1) x [y0, y1) when image is set, else the node's subtree drawn
+    // through cairo under its parent's matrix (a translation) and alpha,
+    // clipped to that rectangle.
+    struct Item {
+        const DisplayObject* node = nullptr;
+        cairo_matrix_t parent{};
+        double alpha = 1;
+        pixman_image_t* image = nullptr;
+        int left = 0, top = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Drawn over the whole target rather than band by band.
+        bool whole = false;
+    };
+
+    void resetContext(Band& band);
+    void narrowClip(Band& band, const ClipRect& c);
     // True when the first thing drawn is an opaque fill over the whole target.
     bool opensOpaque(const DisplayObject& root) const;
     // True when drawing may go straight to the target's pixels.
-    bool directTarget() const;
-    bool fillOpaque(const FillRectCmd& c);
+    bool directTarget(const Band& band) const;
+    bool fillOpaque(Band& band, const FillRectCmd& c);
+
+    // The walk before the bands: caches made, the item list filled.
+    void collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent, DeviceClip clip);
+    void addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                    const cairo_matrix_t& own, const DeviceClip& clip);
+    // Readies the caches of the node's subtree; false when some pixel of it
+    // depends on the extents cairo draws over (see above).
+    bool prepare(const DisplayObject& node, const cairo_matrix_t& own);
     BitmapEntry* bitmapEntry(const Bitmap& bitmap);
-    void drawNode(const DisplayObject& node, double inheritedAlpha);
-    void drawContent(const DisplayObject& node, double alpha);
-    // Draws the node alone into a group, applies its colour transform and
-    // composites the group by its blend mode.
-    void drawIsolated(const DisplayObject& node, double alpha);
-    void subtractGroup(cairo_pattern_t* group, double alpha);
-    void drawCommands(cairo_t* cr, std::span<const DrawCommand> commands, double alpha);
-    void drawContainer(const Container& container, double alpha);
-    void drawShape(const Shape& shape, double alpha);
-    void drawBitmap(const BitmapNode& node, double alpha);
-    void drawText(const TextField& field, double alpha);
-    cairo_surface_t* bitmapSurface(const Bitmap& bitmap);
     // nullptr when the shape is too large to keep as a raster.
     ShapeEntry* shapeRaster(const Graphics& graphics);
     bool rasterise(ShapeEntry& entry, std::span<const DrawCommand> commands, bool keepOld);
+
+    // The bands read the caches only.
+    void drawItems(Band& band, size_t from, size_t to);
+    const BitmapEntry* findBitmap(const Bitmap& bitmap) const;
+    const ShapeEntry* findRaster(const Graphics& graphics) const;
+    void drawNode(Band& band, const DisplayObject& node, double inheritedAlpha);
+    void drawContent(Band& band, const DisplayObject& node, double alpha);
+    // Draws the node alone into a group, applies its colour transform and
+    // composites the group by its blend mode.
+    void drawIsolated(Band& band, const DisplayObject& node, double alpha);
+    void subtractGroup(Band& band, cairo_pattern_t* group, double alpha);
+    // Bitmap fills take their surfaces from the cache through find.
+    template <typename Find>
+    void drawCommands(cairo_t* cr, std::span<const DrawCommand> commands, double alpha, Find find);
+    void drawContainer(Band& band, const Container& container, double alpha);
+    void drawShape(Band& band, const Shape& shape, double alpha);
+    void drawBitmap(Band& band, const BitmapNode& node, double alpha);
+    void drawText(Band& band, const TextField& field, double alpha);
     void evict();
 
     int width_, height_;
     CairoSurfacePtr target_;
-    PixmanImagePtr targetImage_;
-    CairoContextPtr cr_;
-    DeviceClip clip_;
-    int groupDepth_ = 0;
+    std::vector<Band> bands_;
+    // All rows, for the items drawn over the whole target.
+    Band whole_;
+    std::vector<Item> items_;
+    // One pixel that new sources are drawn onto once, on the calling thread,
+    // so that the bands only ever read them.
+    CairoSurfacePtr scratch_;
+    PixmanImagePtr scratchImage_;
+    uint32_t scratchPixel_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, BitmapEntry> bitmaps_;
     std::unordered_map<uint64_t, ShapeEntry> shapes_;

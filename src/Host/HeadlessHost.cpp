@@ -47,9 +47,15 @@ int64_t HeadlessHost::mixTarget() const {
 }
 
 std::unique_ptr<Bitmap> HeadlessHost::renderStage() {
-    if (!renderer_) renderer_ = std::make_unique<CairoRenderer>(kStageWidth, kStageHeight);
+    if (!renderer_) renderer_ = std::make_unique<CairoRenderer>(kStageWidth, kStageHeight, renderThreads_);
     renderer_->render(stage_);
     return renderer_->toBitmap();
+}
+
+void HeadlessHost::setRenderThreads(int threads) {
+    if (threads == renderThreads_) return;
+    renderThreads_ = threads;
+    renderer_.reset();
 }
 
 void HeadlessHost::keyDown(int keyCode) {

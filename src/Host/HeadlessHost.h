@@ -47,6 +47,9 @@ public:
     int run() override;
     void quit() override { quitting_ = true; }
     std::unique_ptr<Bitmap> renderStage() override;
+    // The bands the renderer draws side by side; 0 (the default) sizes them
+    // to the shared render pool.
+    void setRenderThreads(int threads);
 
     // One tick: the before-tick hook runs (input arrives between ticks),
     // the clock advances, then the handler runs.
@@ -75,6 +78,7 @@ private:
     SoftwareMixer mixer_;
     std::unique_ptr<Page> page_;
     std::unique_ptr<CairoRenderer> renderer_;
+    int renderThreads_ = 0;
     std::function<void()> handler_;
     std::function<void()> beforeTick_;
     std::function<void(std::string_view)> debugSink_;

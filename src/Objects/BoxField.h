@@ -1,6 +1,7 @@
-// A coordinate or size of an object's collision box. It reads as an int; a
-// write that changes it tells its owner, so the run's collision grid learns
-// of every move, whoever makes it. A copy is a plain value with no owner.
+// A field of an object that the collision grid reads: a coordinate or size
+// of its collision box, or its state bits. It reads as an int; a write that
+// changes it tells its owner, so the run's collision grid learns of every
+// move, whoever makes it. A copy is a plain value with no owner.
 #pragma once
 
 class CObject;
@@ -20,6 +21,9 @@ public:
     }
     BoxField& operator+=(int delta) { return *this = value_ + delta; }
     BoxField& operator-=(int delta) { return *this = value_ - delta; }
+    BoxField& operator|=(int bits) { return *this = value_ | bits; }
+    BoxField& operator&=(int bits) { return *this = value_ & bits; }
+    BoxField& operator^=(int bits) { return *this = value_ ^ bits; }
     operator int() const { return value_; }
 
 private:

@@ -81,7 +81,8 @@ public:
     void setScale(double scaleX, double scaleY);
     // Names the object also after its slot is reused.
     int fixedValue() const;
-    // A field of the collision box changed: the run's grid re-bins the object.
+    // A field of the collision box, or the collision flag, changed: the run's
+    // grid re-reads the object.
     void boxChanged();
 
     int hoNumber = 0;
@@ -128,7 +129,8 @@ public:
     // every object near a box. (Aligning them to a cache line made every
     // object an aligned allocation, which cost more than it saved.)
     int hoType = 0;
-    int hoFlags = 0;
+    // The grid follows HOF_NOCOLLISION.
+    BoxField hoFlags{this};
     std::unique_ptr<CRCom> roc;
     std::unique_ptr<CRMvt> rom;
     std::unique_ptr<CRAni> roa;

@@ -278,6 +278,10 @@ public:
     CollisionGrid rhColGrid;
     // The grid's answer to the last search, kept to reuse its storage.
     std::vector<CollisionGrid::Near> rhColNear;
+    // By slot, the last test of the pointer over objects that found the
+    // object under the pointer.
+    std::vector<uint32_t> rhMouseOverStamps;
+    uint32_t rhMouseOverStamp = 0;
     // Counts insertions into the definitions' chains.
     uint64_t rhChainCount = 0;
     std::vector<std::unique_ptr<CObjInfo>> rhOiList;

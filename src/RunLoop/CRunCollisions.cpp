@@ -49,9 +49,13 @@ CMask* fullMask(CRun& run, int image, double angle, double sx, double sy) {
     return img->getMask(CMask::GCMF_OBSTACLE, static_cast<int>(angle), sx, sy);
 }
 
+CMask* currentMask(CRun& run, const CRCom* com) {
+    if (com == nullptr) return nullptr;
+    return fullMask(run, com->rcImage, com->rcAngle, com->rcScaleX, com->rcScaleY);
+}
+
 CMask* currentMask(CRun& run, const CObject& o) {
-    if (!o.roc) return nullptr;
-    return fullMask(run, o.roc->rcImage, o.roc->rcAngle, o.roc->rcScaleX, o.roc->rcScaleY);
+    return currentMask(run, o.roc.get());
 }
 
 // An object under the point: by box, and for mask-tested actives by the
@@ -209,14 +213,10 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
     const bool filtered = object->hoType == COI::OBJ_SPR && object->ros;
     const int layerFilter = filtered ? object->ros->rsLayer : 0;
 
-    const int savedFlags = object->hoFlags;
-    object->hoFlags |= CObject::HOF_NOCOLLISION;
-
     std::unique_ptr<std::vector<CObject*>> hits;
     bool maskFetched = false;
     CMask* testedMask = nullptr;
 
-    // The grid passes the box it holds, the same as the object's own.
     auto considerAt = [&](CObject* c, const Box& cb) {
         if ((c->hoFlags & CObject::HOF_NOCOLLISION) != 0) return;
         if (!CollisionGrid::overlaps(tested, cb)) return;
@@ -240,6 +240,23 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         hits->push_back(c);
     };
     auto consider = [&](CObject* c) { considerAt(c, CollisionGrid::boxOf(*c, c->hoX, c->hoY)); };
+    // The grid has judged box, layer, kind and flags from its records.
+    auto considerNear = [&](const CollisionGrid::Near& n) {
+        CObject* c = n.object;
+        if (c == object) return;
+        if (fine && !n.boxed) {
+            if (!maskFetched) {
+                testedMask = fullMask(*this, image, angle, scaleX, scaleY);
+                maskFetched = true;
+            }
+            const CMask* other = testedMask != nullptr ? currentMask(*this, n.com) : nullptr;
+            if (other == nullptr ||
+                !testedMask->testMask(tested.left, tested.top, 0, *other, n.box.left, n.box.top, 0))
+                return;
+        }
+        if (!hits) hits = std::make_unique<std::vector<CObject*>>();
+        hits->push_back(c);
+    };
 
     // The grid answers when it holds every object, in slot order; the hits
     // take the order of the walks below, which the events see: by slot, or
@@ -249,14 +266,14 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         return rhOiList[static_cast<size_t>(pair.second)].get();
     };
     std::vector<CollisionGrid::Near>& near = rhColNear;
-    if (rhColGrid.size() == rhNObjects && rhColGrid.near(tested, near)) {
+    if (rhColGrid.size() == rhNObjects && rhColGrid.near(tested, filtered, layerFilter, near)) {
         auto partnerOf = [&](const CObject* c) {
             for (const auto& pair : *pairs)
                 if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList) return true;
             return false;
         };
-        for (const auto& [c, box] : near)
-            if (pairs == nullptr || partnerOf(c)) considerAt(c, box);
+        for (const CollisionGrid::Near& n : near)
+            if (pairs == nullptr || partnerOf(n.object)) considerNear(n);
         if (hits && pairs != nullptr) {
             std::vector<CObject*> found = std::move(*hits);
             std::sort(found.begin(), found.end(),
@@ -269,7 +286,12 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
                     if (c->hoOiList == chain) hits->push_back(c);
             }
         }
-    } else if (pairs != nullptr) {
+        return hits;
+    }
+    // The walks meet the object itself, which its flag keeps out meanwhile.
+    const int savedFlags = object->hoFlags;
+    object->hoFlags |= CObject::HOF_NOCOLLISION;
+    if (pairs != nullptr) {
         for (const auto& pair : *pairs) {
             const CObjInfo* chain = partnerInfo(pair);
             if (chain == nullptr) continue;
@@ -309,16 +331,27 @@ bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
     if (first == nullptr) return negate;
     int n = prog.evtNSelectedObjects;
 
-    std::vector<CObject*> under;
+    // One walk stamps the objects under the pointer; each selected object
+    // then reads its stamp.
+    std::vector<uint32_t>& stamps = rhMouseOverStamps;
+    if (stamps.size() < rhObjectList.size()) stamps.resize(rhObjectList.size(), 0);
+    if (++rhMouseOverStamp == 0) {
+        std::fill(stamps.begin(), stamps.end(), 0);
+        rhMouseOverStamp = 1;
+    }
+    const uint32_t stamp = rhMouseOverStamp;
+    bool any = false;
     forEachObject(*this, [&](CObject* o) {
-        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(*this, *o, rh2MouseX, rh2MouseY))
-            under.push_back(o);
+        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(*this, *o, rh2MouseX, rh2MouseY)) {
+            any = true;
+            if (o->hoNumber >= 0 && static_cast<size_t>(o->hoNumber) < stamps.size())
+                stamps[static_cast<size_t>(o->hoNumber)] = stamp;
+        }
     });
-    if (under.empty()) return negate;
-    auto isUnder = [&](CObject* o) {
-        for (CObject* u : under)
-            if (u == o) return true;
-        return false;
+    if (!any) return negate;
+    auto isUnder = [&](const CObject* o) {
+        const size_t slot = static_cast<size_t>(o->hoNumber);
+        return o->hoNumber >= 0 && slot < rhObjectList.size() && stamps[slot] == stamp && rhObjectList[slot] == o;
     };
 
     if (!negate) {

@@ -179,6 +179,8 @@ void CRSpr::setColFlag(bool on) {
         rsFlags |= RSFLAG_RAMBO;
     else
         rsFlags &= ~RSFLAG_RAMBO;
+    // The collision grid holds only the objects others can collide with.
+    if (hoPtr != nullptr) hoPtr->boxChanged();
 }
 
 bool CRSpr::initFadeOut() {

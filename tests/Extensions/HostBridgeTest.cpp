@@ -28,8 +28,7 @@ namespace {
 using Bridge = CRunHostBridge;
 
 // The bridge is kind 35 (handle 3 of the extension list), definition 5, in
-// slot 0; a counter (definition 6, bounded only by 32 bits, for negative
-// results) in slot 1 takes expression results; an
+// slot 0; a counter (definition 6) in slot 1 takes expression results; an
 // active object (definition 7) is in slot 2.
 // Lines that test a trigger run when global value 0 equals their number
 // and set it back to 0.
@@ -42,8 +41,8 @@ writer::AppDesc game(const std::string& lines) {
       "objects": [
         { "handle": 5, "type": 35, "common": { "options": [] } },
         { "handle": 6, "type": 7, "common": { "options": ["OEFLAG_VALUES", "OEFLAG_SPRITES"],
-                                              "counter": { "minimum": -2147483648, "maximum": 2147483647 },
-                                              "display": { "type": "CTA_HIDDEN" } } },
+                                              "display": { "type": "CTA_HIDDEN" },
+                                              "counter": { "minimum": -1000000, "maximum": 1000000 } } },
         { "handle": 7, "type": 2, "common": { "animations": [{ "directions": [{ "frames": [0] }] }] } } ],
       "frames": [{ "levelObjects": [{ "oiHandle": 5 }, { "oiHandle": 6, "x": 10, "y": 10 },
                                     { "oiHandle": 7, "x": 50, "y": 50 }],

@@ -403,7 +403,7 @@ TEST(PlatformMovement, TheObjectBelowCarriesItFromTheSecondLoop) {
     PlatformScene s({{90, 0, 20, 200, COC::OBSTACLE_LADDER}}, 100, 100, false, true);
     // The object below takes part in collisions, as the lines that test it
     // for the pointer would make it.
-    s.below->ros->rsFlags |= CRSpr::RSFLAG_RAMBO;
+    s.below->ros->setColFlag(true);
     s.tick();
     ASSERT_EQ(s.mv().MP_Type, P::MPTYPE_WALK);
     ASSERT_TRUE(s.mv().MP_ObjectUnder.refersTo(s.below));

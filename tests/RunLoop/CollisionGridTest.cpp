@@ -1,6 +1,6 @@
 // The overlap search through the grid of boxes against the plain walk over
 // every object, on a frame whose objects are moved, resized, turned inside
-// out, made and killed at random. The walk serves whenever the grid does not
+// out, made, killed and taken in and out of collisions at random. The walk serves whenever the grid does not
 // hold every object, so one object put in a slot by hand switches between
 // the two answers.
 #include <gtest/gtest.h>
@@ -87,9 +87,10 @@ TEST(CollisionGrid, AnswersAsTheWalkOverEveryObject) {
     std::mt19937 random(7);
     Played p(swarm(random));
     CRun& run = p.run();
-    // No line asks for collisions: every object is made collidable by hand.
+    // No line asks for collisions: most objects are made collidable by hand;
+    // the grid leaves the others out of its cells.
     for (CObject* o : run.rhObjectList)
-        if (o != nullptr) o->ros->setColFlag(true);
+        if (o != nullptr) o->ros->setColFlag(random() % 4 != 0);
     auto pick = [&]() -> CObject* {
         for (int tries = 0; tries < 1000; ++tries)
             if (CObject* o = run.rhObjectList[random() % run.rhObjectList.size()]) return o;
@@ -136,7 +137,10 @@ TEST(CollisionGrid, AnswersAsTheWalkOverEveryObject) {
                 run.rhObjectList[static_cast<size_t>(slot)]->ros->setColFlag(true);
             break;
         case 6:
-            o->hoFlags ^= CObject::HOF_NOCOLLISION;
+            if (random() % 2 == 0)
+                o->hoFlags ^= CObject::HOF_NOCOLLISION;
+            else
+                o->ros->setColFlag(random() % 3 != 0);
             break;
         default:
             // A loop of the frame in between.

@@ -56,7 +56,7 @@ TEST(TurnedCollision, ObjectsMeetByTheirTurnedPixels) {
         Played p(d);
         CObject& turned = *p.object(0);
         CObject& dot = *p.object(1);
-        dot.ros->rsFlags |= CRSpr::RSFLAG_RAMBO;
+        dot.ros->setColFlag(true);
         turned.roc->rcAngle = c.angle;
         turned.setScale(c.scale, c.scale);
         // A fresh start reads the picture's box at the new angle.
@@ -66,7 +66,7 @@ TEST(TurnedCollision, ObjectsMeetByTheirTurnedPixels) {
                                              turned.hoY, nullptr);
         EXPECT_EQ(hits != nullptr, c.hit);
         // Either way round.
-        turned.ros->rsFlags |= CRSpr::RSFLAG_RAMBO;
+        turned.ros->setColFlag(true);
         auto back = p.run().objectAllCol_IXY(&dot, dot.roc->rcImage, 0, 1, 1, dot.hoX, dot.hoY, nullptr);
         EXPECT_EQ(back != nullptr, c.hit);
     }
