@@ -443,6 +443,16 @@ Result runSwarm(int n, int ticks) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --write N FILE: the swarm's data file of N objects, for the page's
+    // benchmark (web/tests/bench.mjs), which plays the same file.
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        const std::vector<uint8_t> bytes = swarmFile(std::max(1, std::atoi(argv[2])));
+        std::FILE* out = std::fopen(argv[3], "wb");
+        const bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (out) std::fclose(out);
+        if (!ok) std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return ok ? 0 : 1;
+    }
     const int ticks = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     std::printf("swarm: %d ticks per size, median / p99 in ms, 60 Hz budget 16.67 ms, render pool of %d threads\n",
                 ticks, host::RenderPool::shared().threads());

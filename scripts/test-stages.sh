@@ -1,6 +1,6 @@
 #!/bin/sh
-# The test stages of `make test`: the suite plain, the suite under ASan and
-# UBSan, and a minute of fuzzing (a fixed seed, so the run repeats): half of
+# The test stages of `make test`: the suite plain, the web page's tests in
+# headless Chromium, the suite under ASan and UBSan, and a minute of fuzzing (a fixed seed, so the run repeats): half of
 # it the whole runtime, a quarter each the loader alone and the input-script
 # path. Each stage's output goes to build/test-logs/STAGE.log (each fuzz
 # target's to fuzz-TARGET.log); a stage that fails shows the end of its log.
@@ -35,6 +35,7 @@ stage() {
 }
 
 stage plain 'tests passed' ctest --preset default
+stage web '^# (pass|fail) ' sh -c 'cd web && node --test tests/*.test.mjs'
 stage sanitizers 'tests passed' env LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp" \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 ctest --preset asan

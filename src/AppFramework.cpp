@@ -143,6 +143,16 @@ void AppFramework::loadingTick() {
         finishLoading();
         return;
     }
+    if (!initCompleteSent_ && downloading_) {
+        if (reportPending_) {
+            reportPending_ = false;
+            monitor_.dispatchProgress(reportLoaded_, reportTotal_);
+            return;
+        }
+        if (!downloadFinished_) return;
+        initCompleteSent_ = true;
+        monitor_.dispatchInitComplete();
+    }
     if (!initCompleteSent_) {
         int steps = programBytes_ == 0 ? 1 : kProgressSteps;
         if (progressStep_ < steps) {
@@ -158,6 +168,12 @@ void AppFramework::loadingTick() {
     }
     // The screen is destroyed only here, never inside its own handler.
     if (screenCompleted_) finishLoading();
+}
+
+void AppFramework::reportDownload(double bytesLoaded, double bytesTotal) {
+    reportPending_ = true;
+    reportLoaded_ = bytesLoaded;
+    reportTotal_ = bytesTotal;
 }
 
 void AppFramework::finishLoading() {

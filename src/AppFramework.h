@@ -137,6 +137,19 @@ public:
     // size reported as the download.
     void start(Application& app, std::unique_ptr<LoadingScreen> screen, size_t programBytes);
 
+    // A program whose bytes really download (a web page): called before
+    // start, it makes the loading screen show the reports of
+    // reportDownload, at most one a tick and the latest first, instead of
+    // the size in steps; initialisation completes once finishDownload has
+    // been called and its last report shown.
+    void expectDownload() { downloading_ = true; }
+    void reportDownload(double bytesLoaded, double bytesTotal);
+    void finishDownload() { downloadFinished_ = true; }
+
+    // What a handler of the application raised, once the host was stopped
+    // for it; for hosts whose run() returns before the ticks end.
+    std::exception_ptr error() const { return error_; }
+
     // One framework tick (the host's tick handler calls it).
     void tick();
 
@@ -165,6 +178,10 @@ private:
     DownloadMonitor monitor_;
     size_t programBytes_ = 0;
     int progressStep_ = 0;
+    bool downloading_ = false;
+    bool downloadFinished_ = false;
+    bool reportPending_ = false;
+    double reportLoaded_ = 0, reportTotal_ = 0;
     bool initCompleteSent_ = false;
     bool screenCompleted_ = false;
     bool ready_ = false;

@@ -27,8 +27,11 @@ public:
 
     virtual int getChildMaxIndex() { return 0; }
     virtual void continueRunObject() {}
+    // A single or double click of the left button, handed to every
+    // extension object.
     virtual void click() {}
-    // Once at the end of a loop in which the extension asked for it.
+    // Called once at the end of a game loop in which the extension object
+    // asked for it (eoglList_addObject of the run header).
     virtual void onEndOfGameLoop() {}
     virtual void getZoneInfos() {}
     virtual int getChildIndex() { return -1; }

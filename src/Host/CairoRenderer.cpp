@@ -10,6 +10,7 @@
 
 #include <pixman.h>
 
+#include "Host/DrawRules.h"
 #include "Host/RenderPool.h"
 #include "Host/TextLayout.h"
 
@@ -24,10 +25,6 @@ constexpr uint64_t kKeepFrames = 120;
 constexpr int kMaxRasterSide = 4096;
 constexpr int64_t kMaxRasterArea = int64_t(4) << 20;
 
-template <typename... T> bool finite(T... v) {
-    return (std::isfinite(v) && ...);
-}
-
 struct Box {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
     double x1 = -x0, y1 = -x0;
@@ -39,31 +36,6 @@ struct Box {
     }
     bool empty() const { return !(x0 < x1 && y0 < y1); }
 };
-
-// Commands that would paint nothing (or put cairo into an error state)
-// are skipped; bounds and drawing agree on which those are.
-bool drawable(const FillRectCmd& c) {
-    return finite(c.x, c.y, c.width, c.height, c.fill.alpha) && c.width != 0 && c.height != 0 &&
-           c.fill.alpha > 0;
-}
-bool drawable(const FillEllipseCmd& c) {
-    return finite(c.x, c.y, c.width, c.height, c.fill.alpha) && c.width != 0 && c.height != 0 &&
-           c.fill.alpha > 0;
-}
-bool drawable(const LineCmd& c) {
-    return finite(c.x1, c.y1, c.x2, c.y2, c.thickness, c.stroke.alpha) && c.thickness > 0 &&
-           (c.x1 != c.x2 || c.y1 != c.y2) && c.stroke.alpha > 0;
-}
-bool drawable(const GradientFillCmd& c) {
-    const Gradient& g = c.gradient;
-    return finite(c.x, c.y, c.width, c.height, g.alpha, g.boxX, g.boxY, g.boxWidth, g.boxHeight) &&
-           c.width != 0 && c.height != 0 && g.alpha > 0;
-}
-bool drawable(const BitmapFillCmd& c) {
-    return finite(c.x, c.y, c.width, c.height, c.originX, c.originY, c.alpha) && c.width != 0 &&
-           c.height != 0 && c.alpha > 0 && c.bitmap != nullptr && c.bitmap->width() > 0 &&
-           c.bitmap->height() > 0;
-}
 
 void addBounds(Box& box, const DrawCommand& command) {
     std::visit(
@@ -121,17 +93,6 @@ void paint(cairo_t* cr, double alpha) {
         cairo_paint(cr);
     else
         cairo_paint_with_alpha(cr, alpha);
-}
-
-bool isIdentity(const ColorTransform& t) {
-    return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 &&
-           t.alphaMultiplier == 1 && t.redOffset == 0 && t.greenOffset == 0 && t.blueOffset == 0 &&
-           t.alphaOffset == 0;
-}
-
-// Only these nodes pay for a group of their own.
-bool needsGroup(const DisplayObject& node) {
-    return node.blendMode != BlendMode::Normal || (node.colorTransform && !isIdentity(*node.colorTransform));
 }
 
 bool isImage(cairo_surface_t* s) {

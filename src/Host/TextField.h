@@ -48,11 +48,15 @@ public:
     void setFormat(const TextFormat& format);
     const TextFormat& format() const { return format_; }
 
+    // The box's width less both gutters, never negative.
+    double innerWidth() const;
+
     // Size of the laid-out text, gutters left out.
     double textWidth() const;
     double textHeight() const;
 
 private:
+    // The backend's layout fills the measured size (PangoText.cpp natively).
     void measure() const;
 
     std::string text_;

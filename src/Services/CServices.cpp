@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Host/Bitmap.h"
+#include "Services/RealChars.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ char16_t toLowerUnit(char16_t c) {
 // fraction. -0 is written "0": a display never shows a signed zero.
 std::string defaultRealText(double d) {
     if (d == 0) return "0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, res.ptr);
+    return realchars::shortest(d);
 }
 
 // d (finite) in fixed notation with `decimals` fraction digits, a leading
@@ -33,9 +32,8 @@ std::string defaultRealText(double d) {
 // half away from zero on the shortest decimal form of d, so 2.675 gives
 // 2.68 as the user reads it. No digit grouping: counters show plain digits.
 std::string fixedRealText(double d, int decimals) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    const std::string sciText = realchars::shortestScientific(std::fabs(d));
+    std::string_view sci(sciText);
     size_t e = sci.find('e');
     std::string digits;
     for (char c : sci.substr(0, e))

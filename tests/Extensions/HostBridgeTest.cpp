@@ -202,10 +202,10 @@ TEST(HostBridge, AnswersSetTheResultsOfTheirKind) {
         EXPECT_EQ(p.expression(Bridge::EXP_SCRIPT_GETINTRESULT).getInt(), c.asInt);
         EXPECT_EQ(p.expression(Bridge::EXP_SCRIPT_GETFLOATRESULT).getDouble(), c.asReal);
         EXPECT_EQ(p.expression(Bridge::EXP_SCRIPT_GETSTRRESULT).getString(), c.asText);
-        // Through the expression bridge into a counter, which keeps to the
-        // 32-bit range.
+        // Through the expression bridge into a counter, which keeps from 0
+        // (a counter without a value block) up to the 32-bit range.
         p.trigger(2);
-        if (c.asReal < 2147483647.0) {
+        if (c.asReal >= 0 && c.asReal < 2147483647.0) {
             EXPECT_EQ(p.counter().getDouble(), c.asReal);
         }
     }

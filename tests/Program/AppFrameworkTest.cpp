@@ -109,6 +109,33 @@ TEST(AppFramework, ReportsTheDownloadInEqualStepsThenMakesTheApplicationReady) {
     }
 }
 
+// A page's download: reports arrive as the bytes do, several between two
+// ticks showing only the latest, and nothing completes before its end.
+TEST(AppFramework, RealDownloadShowsTheReportsAndWaitsForItsEnd) {
+    Fixture f;
+    f.fw.expectDownload();
+    f.start(0);
+    f.host.step();
+    f.host.step();
+    EXPECT_TRUE(f.log.progress.empty());
+    f.fw.reportDownload(100, 1000);
+    f.fw.reportDownload(400, 1000);
+    f.host.step();
+    f.host.step();
+    ASSERT_EQ(f.log.progress.size(), 1u);
+    EXPECT_EQ(f.log.progress[0], std::make_pair(400.0, 1000.0));
+    EXPECT_EQ(f.log.initComplete, 0);
+    f.fw.reportDownload(1000, 1000);
+    f.fw.finishDownload();
+    f.host.step();
+    ASSERT_EQ(f.log.progress.size(), 2u);
+    EXPECT_EQ(f.log.progress[1], std::make_pair(1000.0, 1000.0));
+    EXPECT_EQ(f.ready, 0);
+    f.host.step();
+    EXPECT_EQ(f.log.initComplete, 1);
+    EXPECT_EQ(f.ready, 1);
+}
+
 TEST(AppFramework, WaitsForTheScreensCompletion) {
     Fixture f;
     f.start(100, /*answerAtOnce=*/false);
