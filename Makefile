@@ -1,8 +1,9 @@
-# Two entry points: `make play` builds and plays the embedded game,
-# `make test` builds and passes the test suite (plain, sanitized and, for
-# the web page, in headless Chromium) and
-# fuzzes for a minute (a fixed seed, so the run repeats): half of it the whole
-# runtime, a quarter each the loader alone and the input-script path.
+# Two entry points: `make play` builds the player alone and plays the
+# embedded game, `make test` builds and passes the test suite (plain,
+# sanitized and, for the web page, in headless Chromium) and fuzzes for a
+# minute (a fixed seed, so the run repeats): half of it the whole runtime, a
+# quarter each the loader alone and the input-script path; it ends with one
+# verdict line per stage and the total (scripts/test-stages.sh).
 # `make fuzz FUZZ_SECONDS=N FUZZ_JOBS=J FUZZ_TARGET=T` fuzzes one target
 # (loader, load-only or script) for longer.
 .PHONY: play test bench deps build build-asan build-fuzz fuzz web web-test web-bench clean
@@ -49,16 +50,14 @@ web-test: web
 web-bench: web
 	cd web && node tests/bench.mjs
 
-play: build
+# Only the player and what it embeds: no tests, no benchmarks.
+play: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default --target qdm-player
 	./build/default/game/qdm-player $(ARGS)
 
 test: build build-asan build-fuzz web
-	ctest --preset default
-	cd web && node --test tests/*.test.mjs
-	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 ctest --preset asan
-	FUZZ_TARGET=loader ./fuzz/run.sh 30 1 -seed=1
-	FUZZ_TARGET=load-only ./fuzz/run.sh 15 1 -seed=1
-	FUZZ_TARGET=script ./fuzz/run.sh 15 1 -seed=1
+	./scripts/test-stages.sh
 
 bench: build
 	./build/default/bench/qdm_bench

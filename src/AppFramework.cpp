@@ -123,6 +123,8 @@ void AppFramework::tick() {
         }
         ++ticksSinceReady_;
         appHost_->callTickHandler();
+        // The application has drawn its first frame: the main area shows.
+        if (ticksSinceReady_ == 1) app_->visible = true;
         if (appHost_->cleared()) {
             ended_ = true;
             host_.quit();
@@ -181,6 +183,10 @@ void AppFramework::finishLoading() {
         screen_.reset();
     }
     ready_ = true;
+    // Until the application's first tick has drawn its frame, the bare main
+    // area would show for one presented frame between the loading screen and
+    // the game; the display stays as dark as the loading screen instead.
+    app_->visible = false;
     app_->dispatchApplicationReady();
 }
 

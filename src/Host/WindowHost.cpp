@@ -10,6 +10,7 @@
 #include "Host/Host.h"
 #include "Host/KeyMap.h"
 #include "Host/NativePage.h"
+#include "Host/PointerEvents.h"
 #include "Host/SdlAudio.h"
 #include "Host/SoftwareMixer.h"
 
@@ -83,6 +84,7 @@ private:
     SoftwareMixer mixer_;
     std::function<void()> handler_;
     InputListener* listener_ = nullptr;
+    PointerEvents pointer_;
     Uint64 start_;
     std::unique_ptr<Page> page_;
     int rate_ = 60;
@@ -202,15 +204,20 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         int x = event.motion.x, y = event.motion.y;
         toStage(x, y);
-        listener_->onMouseMove(x, y);
+        pointer_.move(*listener_, x, y);
         return;
     }
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) listener_->onMouseDown();
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) return;
+        int x = event.button.x, y = event.button.y;
+        toStage(x, y);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            pointer_.press(*listener_, x, y);
+        else
+            pointer_.release(*listener_, x, y);
         return;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) listener_->onMouseUp();
-        return;
+    }
     case SDL_MOUSEWHEEL: {
         int delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         if (delta != 0) listener_->onMouseWheel(delta);

@@ -98,9 +98,9 @@ TEST(EventPlay, InactiveGroupsStayOut) {
 }
 
 // The embedded game counts its frame starts in global value 0. Its title
-// waits for a click on the play button; the level ends when the gems that
-// float away unclicked have taken the three lives, and the end frame's
-// button plays again. A frame's first loop runs in the tick that ends the
+// waits for a click on the play button; the level ends when the clock has
+// run out three times and taken the three lives (a gem that floats away
+// costs nothing), and the end frame's button plays again. A frame's first loop runs in the tick that ends the
 // frame before.
 TEST(EventPlay, TheDefaultGameMovesOnByItsLines) {
     std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
@@ -133,13 +133,15 @@ TEST(EventPlay, TheDefaultGameMovesOnByItsLines) {
     EXPECT_EQ(app->currentFrame, 1);
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 2);
     int loops = 0;
-    while (app->currentFrame == 1 && loops < 3000) {
+    while (app->currentFrame == 1 && loops < 6000) {
         host.step();
         ++loops;
     }
     EXPECT_EQ(app->currentFrame, 2);
-    // The first gems reach the top after ten seconds or more.
-    EXPECT_GT(loops, 600);
+    // Three times the clock's 30 seconds at 60 loops a second (the level's
+    // first loop ran in the tick of the click).
+    EXPECT_GE(loops, 3 * 30 * 60 - 1);
+    EXPECT_LT(loops, 3 * 31 * 60);
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 3);
     EXPECT_EQ(app->getGlobalValueAt(2).getInt(), 0); // no gem was clicked
 

@@ -1,5 +1,5 @@
-// The click-on-object step of a click: the objects under the pointer of the
-// last game loop, in slot order, by box or by the picture's solid pixels.
+// The click-on-object step of a click: the objects under the pointer when
+// the button goes down, in slot order, by box or by the picture's solid pixels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,13 +72,15 @@ TEST(ClickObject, ObjectsUnderThePointerInSlotOrder) {
     }
 }
 
-TEST(ClickObject, PointerOfTheLastLoopDecides) {
+// A move and a press in the same tick: the press is where the pointer went,
+// though no game loop has sampled it yet.
+TEST(ClickObject, PressLandsWhereThePointerIsNow) {
     Played p(clickGame());
     p.g.host.mouseMove(203, 105);
     p.g.tick();
-    p.g.host.mouseMove(101, 105); // not sampled yet
+    p.g.host.mouseMove(101, 105);
     p.g.host.mouseDown();
-    EXPECT_TRUE(p.run().rhEvtProg->rh4_2ndObject.refersTo(p.object(2)));
+    EXPECT_TRUE(p.run().rhEvtProg->rh4_2ndObject.refersTo(p.object(0)));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The embedded game shows a title text on its title frame that turns gold,
-// with the player's score and lives as a row of hearts; on its level a
-// clock counter and its bar count the seconds down.
+// and no score or lives there (nothing in the game changes them); on its
+// level a clock counter and its bar count the seconds down.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,7 +33,7 @@ struct DefaultGame {
     apptest::LoadedApp app;
 };
 
-TEST(DefaultGameValues, TitleTextThenScoreLivesAndBar) {
+TEST(DefaultGameValues, TitleTextThenTheLevelsClockAndBar) {
     DefaultGame g;
     ASSERT_EQ(g.app->currentFrame, 0);
     CText* title = g.first<CText>();
@@ -42,13 +42,8 @@ TEST(DefaultGameValues, TitleTextThenScoreLivesAndBar) {
     EXPECT_EQ(title->textField->text(), "GEM RUSH");
     EXPECT_TRUE(title->textField->format().bold);
     EXPECT_EQ(title->textField->format().rgb, 0xFFFFFFu);
-    CScore* score = g.first<CScore>();
-    CLives* lives = g.first<CLives>();
-    ASSERT_NE(score, nullptr);
-    ASSERT_NE(lives, nullptr);
-    ASSERT_TRUE(score->textField);
-    EXPECT_EQ(score->textField->text(), "000000");
-    EXPECT_EQ(lives->hoImgWidth, 3 * 20);
+    EXPECT_EQ(g.first<CScore>(), nullptr);
+    EXPECT_EQ(g.first<CLives>(), nullptr);
     for (int i = 0; i < 120; ++i)
         g.host.step();
     EXPECT_EQ(title->textField->format().rgb, 0xFFD166u);

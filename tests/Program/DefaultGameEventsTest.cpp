@@ -37,4 +37,27 @@ TEST(DefaultGameEvents, AClickTakesAGemAndTheWheelGrowsThem) {
     EXPECT_EQ(quiet->getPixel(40, 40), played->getPixel(40, 40));
 }
 
+// The player's input script: a move and a press in the same tick click at
+// the new position, so the press on PLAY at tick 2 starts the level.
+TEST(DefaultGameEvents, AMoveAndAPressInOneTickClickThere) {
+    programtest::TempDir dir;
+    std::ofstream(dir.path() / "flick.txt") << "2 mouse-move 640 340\n2 mouse-down\n3 mouse-up\n";
+    std::ofstream(dir.path() / "none.txt") << "2 mouse-move 640 340\n";
+    auto shoot = [&](const std::string& script) {
+        const std::string png = (dir.path() / (script + ".png")).string();
+        auto r = programtest::runProgram(
+            QDM_PLAYER,
+            {"--headless", "--ticks", "10", "--input", (dir.path() / script).string(), "--screenshot", png},
+            dir.path(), {});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return host::readPng(png);
+    };
+    auto clicked = shoot("flick.txt");
+    auto title = shoot("none.txt");
+    ASSERT_NE(clicked, nullptr);
+    ASSERT_NE(title, nullptr);
+    // The level's day sky where the title has its night sky.
+    EXPECT_NE(clicked->getPixel(640, 500), title->getPixel(640, 500));
+}
+
 } // namespace

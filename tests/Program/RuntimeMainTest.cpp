@@ -85,6 +85,24 @@ TEST(RuntimeMain, BuildsTheApplicationWhenReady) {
     EXPECT_EQ(p.host.stage().getChildIndex(&p.main), 0);
 }
 
+// Between the loading screen and the game's first frame no presented frame
+// shows the bare white area: the tick that makes the application ready
+// leaves the display dark, the next one shows the frame it drew.
+TEST(RuntimeMain, NoWhiteFrameBetweenTheLoadingScreenAndTheGame) {
+    auto game = defaultGame();
+    Program p(game);
+    p.start(true);
+    while (!p.fw.applicationReady())
+        p.host.step();
+    auto between = p.host.renderStage();
+    EXPECT_EQ(between->getPixel(0, 0), 0x000000u);
+    EXPECT_EQ(between->getPixel(640, 700), 0x000000u);
+    p.host.step();
+    auto first = p.host.renderStage();
+    EXPECT_NE(first->getPixel(0, 0), 0xFFFFFFu);
+    EXPECT_NE(first->getPixel(0, 0), 0x000000u); // the title's sky
+}
+
 TEST(RuntimeMain, BadDataStopsTheRunWithTheLoadersError) {
     auto game = defaultGame();
     ASSERT_GT(game.size(), 40u);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "writer/AppWriter.h"
 #include "writer/JsonDescription.h"
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto bytes = writer::writeApplication(writer::loadAppDescription(input));
+        std::vector<std::string> warnings;
+        const auto bytes = writer::writeApplication(writer::loadCheckedAppDescription(input, warnings));
+        for (const auto& w : warnings)
+            std::cerr << "qdm-build: warning: " << w << "\n";
         std::ofstream out(output, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {

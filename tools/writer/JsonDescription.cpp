@@ -3,11 +3,13 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "writer/BackdropWriter.h"
 #include "writer/EventWriter.h"
 #include "writer/ExtensionJson.h"
+#include "writer/JsonReferences.h"
 #include "writer/MovementWriter.h"
 #include "writer/ObjectWriter.h"
 #include "writer/PngImage.h"
@@ -350,9 +352,13 @@ CounterDisplayDesc parseDisplay(const json& j, const std::string& where) {
     return d;
 }
 
-ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
+ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where, int type) {
     Fields f(j, where);
     ObjectCommonDesc c;
+    // An animation table would hide a text, a question, a score, lives or a
+    // counter, so the other kinds show by default without one.
+    if (type > 2 && type < 32)
+        c.oeFlags = kObjectOptions.at("OEFLAG_SPRITES") | kObjectOptions.at("OEFLAG_VALUES");
     if (j.contains("options")) c.oeFlags = f.flags("options", kObjectOptions);
     if (j.contains("options2")) c.flags2 = f.flags("options2", kObjectOptions2);
     c.oePrefs = static_cast<int>(f.integer("prefs", 0));
@@ -436,9 +442,10 @@ ObjectCommonDesc parseObjectCommon(const json& j, const std::string& where) {
     if (f.get("fadeOut")) c.fadeOut = static_cast<int32_t>(f.integer("fadeOut", 0));
     if (const json* counter = f.get("counter")) {
         Fields v(*counter, where + ".counter");
-        c.counter = CounterValueDesc{static_cast<int32_t>(v.integer("initial", 0)),
-                                     static_cast<int32_t>(v.integer("minimum", 0)),
-                                     static_cast<int32_t>(v.integer("maximum", 0))};
+        // Bounds left out are those of a counter without the block.
+        c.counter = CounterValueDesc{
+            static_cast<int32_t>(v.integer("initial", 0)), static_cast<int32_t>(v.integer("minimum", 0)),
+            static_cast<int32_t>(v.integer("maximum", std::numeric_limits<int32_t>::max()))};
     }
     if (const json* text = f.get("text")) c.texts = parseTextBlock(*text, where + ".text");
     if (const json* display = f.get("display")) c.display = parseDisplay(*display, where + ".display");
@@ -462,7 +469,11 @@ ObjectInfoDesc parseObject(const json& j, const std::string& where, bool unicode
     const json* common = f.get("common");
     if ((quick != nullptr) + (backdrop != nullptr) + (common != nullptr) > 1)
         f.fail("a definition has one record: quickBackdrop, backdrop or common");
-    if (common) o.properties = objectCommonRecord(parseObjectCommon(*common, where + ".common"), unicode);
+    if (common) {
+        const json* type = f.get("type");
+        const int kind = type != nullptr && type->is_number_integer() ? type->get<int>() : 2;
+        o.properties = objectCommonRecord(parseObjectCommon(*common, where + ".common", kind), unicode);
+    }
     if (quick) {
         o.type = 0;
         o.properties = parseQuickBackdrop(*quick, where + ".quickBackdrop");
@@ -1070,6 +1081,7 @@ ImageDesc parseImage(const json& j, const std::string& where, const std::filesys
     Fields f(j, where);
     ImageDesc img;
     img.handle = static_cast<int>(f.integer("handle", 0));
+    f.text("name"); // only for references by name
     img.xSpot = static_cast<int>(f.integer("xSpot", 0));
     img.ySpot = static_cast<int>(f.integer("ySpot", 0));
     img.xAP = static_cast<int>(f.integer("xAP", 0));
@@ -1137,7 +1149,17 @@ EventBlockDesc parseEventBlock(const json& j, const std::string& where, bool uni
     return parseEvents(j, where, unicode);
 }
 
-AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir) {
+std::optional<int> objectKindOf(const json& v) {
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_string())
+        if (auto it = kObjectKinds.find(v.get<std::string>()); it != kObjectKinds.end()) return it->second;
+    return std::nullopt;
+}
+
+AppDesc parseAppDescription(const json& description, const std::filesystem::path& baseDir) {
+    json resolved = description;
+    resolveNames(resolved);
+    const json& j = resolved;
     Fields f(j, "application");
     AppDesc app;
     app.unicode = f.boolean("unicode", false);
@@ -1184,16 +1206,30 @@ AppDesc parseAppDescription(const json& j, const std::filesystem::path& baseDir)
     return app;
 }
 
-AppDesc loadAppDescription(const std::filesystem::path& jsonFile) {
+namespace {
+
+json readDescription(const std::filesystem::path& jsonFile) {
     std::ifstream in(jsonFile);
     if (!in) throw DescriptionError("cannot read " + jsonFile.string());
-    json j;
     try {
-        j = json::parse(in);
+        return json::parse(in);
     } catch (const json::parse_error& e) {
         throw DescriptionError(jsonFile.string() + ": " + e.what());
     }
-    return parseAppDescription(j, jsonFile.parent_path());
+}
+
+} // namespace
+
+AppDesc loadAppDescription(const std::filesystem::path& jsonFile) {
+    return parseAppDescription(readDescription(jsonFile), jsonFile.parent_path());
+}
+
+AppDesc loadCheckedAppDescription(const std::filesystem::path& jsonFile, std::vector<std::string>& warnings) {
+    json j = readDescription(jsonFile);
+    resolveNames(j);
+    AppDesc app = parseAppDescription(j, jsonFile.parent_path());
+    warnings = checkReferences(j);
+    return app;
 }
 
 } // namespace writer

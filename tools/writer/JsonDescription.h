@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,5 +28,11 @@ AppDesc parseAppDescription(const nlohmann::json& json, const std::filesystem::p
 EventBlockDesc parseEventBlock(const nlohmann::json& json, const std::string& where, bool unicode);
 // Reads a JSON file; relative paths resolve against its folder.
 AppDesc loadAppDescription(const std::filesystem::path& jsonFile);
+// The same, for qdm-build: every reference must name something the
+// description holds (checkReferences in JsonReferences.h); warnings get one
+// line per event line that can never run.
+AppDesc loadCheckedAppDescription(const std::filesystem::path& jsonFile, std::vector<std::string>& warnings);
+// An object kind as the format gives it: a number or an OBJ_* name.
+std::optional<int> objectKindOf(const nlohmann::json& v);
 
 } // namespace writer
