@@ -42,12 +42,14 @@ RenderPool::~RenderPool() {
         t.join();
 }
 
-void RenderPool::drain(const std::function<void(int)>* task, int count) {
+void RenderPool::drain(const std::function<void(int)>* task, int count, uint64_t generation) {
     for (;;) {
         int i;
         {
             std::lock_guard lock(mutex_);
-            if (next_ >= count) return;
+            // A worker that woke for a run already over must not take the
+            // tasks of the next one with the old task.
+            if (generation_ != generation || next_ >= count) return;
             i = next_++;
         }
         (*task)(i);
@@ -66,9 +68,10 @@ void RenderPool::work() {
             seen = generation_;
             task = task_;
             count = count_;
+            if (task == nullptr) continue;  // that run is over
             ++running_;
         }
-        drain(task, count);
+        drain(task, count, seen);
         {
             std::lock_guard lock(mutex_);
             --running_;
@@ -85,15 +88,16 @@ void RenderPool::run(int count, const std::function<void(int)>& task) {
         return;
     }
     std::lock_guard one(runMutex_);
+    uint64_t generation;
     {
         std::lock_guard lock(mutex_);
         task_ = &task;
         count_ = count;
         next_ = 0;
-        ++generation_;
+        generation = ++generation_;
     }
     wake_.notify_all();
-    drain(&task, count);
+    drain(&task, count, generation);
     // Workers that woke for this run hold running_ until they leave it; one
     // that wakes late finds no task left and touches nothing of the caller's.
     std::unique_lock lock(mutex_);

@@ -32,8 +32,8 @@ public:
 
 private:
     void work();
-    // Takes tasks of the current run until none is left.
-    void drain(const std::function<void(int)>* task, int count);
+    // Takes tasks of the run of that generation until none is left.
+    void drain(const std::function<void(int)>* task, int count, uint64_t generation);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
