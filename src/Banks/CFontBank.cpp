@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Services/CFile.h"
+#include "Services/Int32.h"
 #include "Services/CServices.h"
 
 namespace {
@@ -140,7 +141,7 @@ int CFontBank::addFont(const CFontInfo& info) {
         // and the description gets the default font.
         if (maxHandlesTotal == INT32_MAX) return -1;
         handle = maxHandlesTotal;
-        maxHandlesTotal += std::min(GROWTH, INT32_MAX - maxHandlesTotal);
+        maxHandlesTotal = int32::saturatingAdd(maxHandlesTotal, GROWTH);
     }
     int entry = -1;
     for (int i = 0; i < nFonts; ++i)

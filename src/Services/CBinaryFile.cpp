@@ -3,6 +3,7 @@
 #include "Host/Page.h"
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
+#include "Services/Int32.h"
 #include "Services/Utf.h"
 
 CBinaryFile::CBinaryFile(std::vector<uint8_t> bytes, bool unicode) : data(std::move(bytes)), bUnicode(unicode) {}
@@ -63,7 +64,7 @@ void CBinaryFile::skipString() {
 namespace {
 int32_t positive(int32_t v) {
     if (v >= 0) return v;
-    return v == INT32_MIN ? INT32_MAX : -v;
+    return int32::saturate(-int64_t{v});
 }
 }  // namespace
 
