@@ -9,6 +9,7 @@
 #include "Events/CEventProgram.h"
 #include "Events/CForEach.h"
 #include "Events/EventCodes.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Extensions/CExtension.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
@@ -33,7 +34,8 @@ constexpr int OEFLAGS_REDRAWN = 16 | 32 | 512;
 
 } // namespace
 
-CRun::CRun(CRunApp* app, CRunFrame* frame) : rhApp(app), rhFrame(frame) {}
+CRun::CRun(CRunApp* app, CRunFrame* frame)
+    : rhApp(app), rhFrame(frame), evaluator(std::make_unique<CExpressionEvaluator>(this)) {}
 
 CRun::~CRun() = default;
 
@@ -95,9 +97,7 @@ void CRun::allocRunHeader() {
     rhGameFlags |= GAMEFLAGS_LIMITEDSCROLL | GAMEFLAGS_REALGAME;
     rhWheelCount = -1;
 
-    rh4Results.assign(MAX_INTERMEDIATERESULTS, CValue(0));
-    rh4Operators.assign(MAX_INTERMEDIATERESULTS, nullptr);
-    rh4OpeNull = std::make_unique<CExp>();
+    evaluator->allocStacks();
 
     rhPlayer = {};
     rh2OldPlayer = {};
@@ -232,9 +232,7 @@ void CRun::freeRunHeader() {
     rhObjectList.clear();
     rhOiList.clear();
     rhDestroyList.clear();
-    rh4Results.clear();
-    rh4Operators.clear();
-    rh4OpeNull.reset();
+    evaluator->freeStacks();
 }
 
 void CRun::updateFrameDimensions(int width, int height) {

@@ -29,6 +29,7 @@ class CRect;
 class CRunApp;
 class CExtStorage;
 class CExtension;
+class CExpressionEvaluator;
 class CDemoRecord;
 class CForEach;
 class CRunExtension;
@@ -72,7 +73,6 @@ public:
     static constexpr int UNBOUNDED_LEVEL = 0x7FFFF000;
     // Creation position meaning: the level object's own position.
     static constexpr int INTBAD = 0x7FFFFFFF;
-    static constexpr int MAX_INTERMEDIATERESULTS = 128;
     static constexpr int MAX_PLAYERS = 4;
 
     CRun(CRunApp* app, CRunFrame* frame);
@@ -369,46 +369,10 @@ public:
     // The playback while it plays, else null.
     CDemoRecord* playingDemo() const;
 
-    // Expression evaluator.
-    std::vector<CValue> rh4Results;
-    std::vector<CExp*> rh4Operators;
-    std::unique_ptr<CExp> rh4OpeNull;
+    // The expression evaluator and its stacks; every token is handed this
+    // run.
+    std::unique_ptr<CExpressionEvaluator> evaluator;
 
-    // Expression evaluator (CRunExpressions.cpp). An evaluation starting at
-    // stack position b keeps its operands in slots b + 1 upward and its
-    // pending operators in b upward; it ends back at b with the result in
-    // b + 1. Tokens with arguments evaluate them as nested evaluations.
-    CValue& getExpression();
-    // The walk of getExpression; with lowercase, every token is read
-    // through evaluateAsLowercase.
-    CValue& walkExpression(bool lowercase);
-    int32_t get_ExpressionInt();
-    double get_ExpressionDouble();
-    const std::u16string& get_ExpressionString();
-    CValue get_ExpressionAny();
-    std::u16string get_ExpressionStringLowercase();
-    int32_t get_EventExpressionInt(CParamExpression* param);
-    double get_EventExpressionDouble(CParamExpression* param);
-    std::u16string get_EventExpressionString(CParamExpression* param);
-    CValue get_EventExpressionAny(CParamExpression* param);
-    std::u16string get_EventExpressionStringLowercase(CParamExpression* param);
-    void evaluateAsLowercase(CExp* token);
-    CValue& getCurrentResult();
-    CValue& getPreviousResult();
-    CValue& getNextResult();
-    // Comparison codes: 0 equal, 1 different, 2 lower or equal, 3 lower,
-    // 4 greater or equal, 5 greater; any other code compares false.
-    static bool compareTo(CValue& value, CValue& other, int comparaison);
-    static bool compareToInt(const CValue& value, int32_t other, int comparaison);
-    static bool compareToDouble(const CValue& value, double other, int comparaison);
-    static bool compareTer(int a, int b, int comparaison);
-    // The direction 0 to 31 of (dx, dy), y growing downward.
-    static int get_DirFromPente(int dx, int dy);
-
-    int rh4PosPile = 0;
-    const std::vector<std::unique_ptr<CExp>>* rh4Tokens = nullptr;
-    int rh4CurToken = 0;
-    bool bOperande = false;
     // The name of the fast loop being run; nothing in this program runs one.
     std::u16string rh4CurrentFastLoop;
     // Fast loops named by a constant, made by the event program's assembly.
