@@ -45,12 +45,13 @@ void CMoveMouse::move() {
 
     const int p = rc.rcPlayer;
     // A player number outside 1..4 has no mask and follows the pointer.
-    const int mask = p >= 1 && p <= CRun::MAX_PLAYERS ? run.rh2InputMask[static_cast<size_t>(p - 1)] : 1;
+    const int mask =
+        p >= 1 && p <= CRun::MAX_PLAYERS ? run.playerInput.rh2InputMask[static_cast<size_t>(p - 1)] : 1;
     if (mask != 0) {
         // Raised to the low bound, then lowered to the high one.
-        x = std::max(run.rh2MouseX, MM_DXMouse);
+        x = std::max(run.playerInput.rh2MouseX, MM_DXMouse);
         if (x > MM_FXMouse) x = MM_FXMouse;
-        y = std::max(run.rh2MouseY, MM_DYMouse);
+        y = std::max(run.playerInput.rh2MouseY, MM_DYMouse);
         if (y > MM_FYMouse) y = MM_FYMouse;
         const int64_t dx = int64_t{x} - hoPtr->hoX, dy = int64_t{y} - hoPtr->hoY;
         rc.rcSpeed = static_cast<int>(std::min<int64_t>((std::llabs(dx) + std::llabs(dy)) * 4, 250));

@@ -17,6 +17,7 @@
 #include "Expressions/CValue.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CObjInfo.h"
+#include "RunLoop/CPlayerInput.h"
 #include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
 #include "Services/CFontInfo.h"
@@ -73,7 +74,7 @@ public:
     static constexpr int UNBOUNDED_LEVEL = 0x7FFFF000;
     // Creation position meaning: the level object's own position.
     static constexpr int INTBAD = 0x7FFFFFFF;
-    static constexpr int MAX_PLAYERS = 4;
+    static constexpr int MAX_PLAYERS = CPlayerInput::MAX_PLAYERS;
 
     CRun(CRunApp* app, CRunFrame* frame);
     ~CRun();
@@ -140,18 +141,10 @@ public:
     void freeMouse();
     void setCursorCount(int count);
 
-    // Player input, pointer and focus (CRunInput.cpp). The input step of
-    // the game loop turns the keys and the mouse into rhPlayer and raises
-    // the player events.
-    void f_PlayerInput();
-    void joyTest();
-    void getMouseCoords();
+    // Pointer and focus (CRunInput.cpp).
     void showMouse();
     void hideMouse();
     bool isMouseOn() const;
-    // 0 while a movement is steered with the mouse.
-    int getXMouse() const;
-    int getYMouse() const;
     // To every sub-application object, in slot order.
     void sendKey(int key, bool down);
     // The child applications whose shown box holds the host display point.
@@ -349,17 +342,8 @@ public:
 
     int rhGameFlags = 0;
 
-    // Input and pointer.
-    std::array<int, MAX_PLAYERS> rhPlayer{};
-    std::array<int, MAX_PLAYERS> rh2OldPlayer{};
-    std::array<int, MAX_PLAYERS> rh2NewPlayer{};
-    std::array<int, MAX_PLAYERS> rh2InputMask{};
-    int rhNPlayers = 0;
-    int rhMouseUsed = 0;
-    int rh2MouseX = 0;
-    int rh2MouseY = 0;
-    int rh2MouseKeys = 0;
-    int rhWheelCount = -1;
+    // The players' input bits and the pointer.
+    CPlayerInput playerInput{*this};
 
     int32_t rh3Graine = 0;
 

@@ -188,7 +188,7 @@ TEST(PlugIn, ServicesOfferedToModules) {
     rc.rcSpeed = 1;
     EXPECT_FALSE(w.adapter->stopped());
 
-    run.rhPlayer = {0x11, 0x22, 0x33, 0x44};
+    run.playerInput.rhPlayer = {0x11, 0x22, 0x33, 0x44};
     EXPECT_EQ(m.getJoystick(0), 0x11);
     EXPECT_EQ(m.getJoystick(3), 0x44);
     EXPECT_EQ(m.getJoystick(4), 0);
