@@ -13,6 +13,7 @@
 #include "Objects/CObject.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_OBJECT.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
 

@@ -13,6 +13,7 @@
 #include "Objects/CObject.h"
 #include "Params/PARAM_OBJECT.h"
 #include "Params/PARAM_SHORT.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
 namespace {

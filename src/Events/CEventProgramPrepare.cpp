@@ -23,6 +23,7 @@
 #include "Params/PARAM_OBJECT.h"
 #include "Params/PARAM_POSITION.h"
 #include "Params/PARAM_SHOOT.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
 namespace {

@@ -23,7 +23,9 @@
 #include "Objects/CObject.h"
 #include "Objects/CQuestion.h"
 #include "RunLoop/CDemoRecord.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/ForEachExtension.h"
+#include "RunLoop/TimerEvents.h"
 #include "Services/Int32.h"
 
 namespace {

@@ -13,28 +13,25 @@
 #include <vector>
 
 #include "Events/CPosOnLoop.h"
-#include "Expressions/CExp.h"
-#include "Expressions/CValue.h"
 #include "Objects/ObjectRef.h"
-#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CPlayerInput.h"
 #include "RunLoop/CollisionGrid.h"
-#include "RunLoop/TimerEvents.h"
-#include "Services/CFontInfo.h"
 
+class CDemoRecord;
 class CEvent;
 class CEventProgram;
-class CObject;
-class CParamExpression;
-class CRect;
-class CRunApp;
+class CExpressionEvaluator;
 class CExtStorage;
 class CExtension;
-class CExpressionEvaluator;
-class CDemoRecord;
+class CFontInfo;
 class CForEach;
+class CObjInfo;
+class CObject;
+class CRect;
+class CRunApp;
 class CRunExtension;
 class CRunFrame;
+class TimerEvents;
 
 class CRun {
 public:

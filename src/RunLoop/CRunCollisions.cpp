@@ -17,6 +17,7 @@
 #include "Movements/CMovePlatform.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "RunLoop/ForEachObject.h"
 #include "Services/CRect.h"
