@@ -8,7 +8,6 @@
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CObjInfo.h"
-#include "RunLoop/CRun.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "Application/CRunFrame.h"
-#include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "OI/COI.h"
