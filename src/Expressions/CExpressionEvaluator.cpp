@@ -3,7 +3,6 @@
 #include "Events/EventCodes.h"
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_STRING.h"
-#include "Movements/CMove.h"
 #include "Params/CParamExpression.h"
 
 namespace {
@@ -249,10 +248,4 @@ bool CExpressionEvaluator::compareTer(int a, int b, int comparaison) {
     default:
         return false;
     }
-}
-
-int CExpressionEvaluator::get_DirFromPente(int dx, int dy) {
-    if (dx == 0) return dy >= 0 ? 24 : 8;
-    if (dy == 0) return dx > 0 ? 0 : 16;
-    return CMove::dirOfVector(dx, dy);
 }

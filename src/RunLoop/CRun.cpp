@@ -15,6 +15,7 @@
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
 #include "Host/Host.h"
+#include "Movements/CMove.h"
 #include "Movements/CMoveDef.h"
 #include "Movements/CMoveDefList.h"
 #include "OI/COI.h"
@@ -440,6 +441,12 @@ int CRun::random(int n) {
     rh3Graine = static_cast<int32_t>(static_cast<uint32_t>(rh3Graine) * 31415u + 1u);
     const uint32_t product = (static_cast<uint32_t>(rh3Graine) & 0xFFFF) * static_cast<uint32_t>(n);
     return static_cast<int>((product >> 16) & 0xFFFF);
+}
+
+int CRun::get_DirFromPente(int dx, int dy) {
+    if (dx == 0) return dy >= 0 ? 24 : 8;
+    if (dy == 0) return dx > 0 ? 0 : 16;
+    return CMove::dirOfVector(dx, dy);
 }
 
 int CRun::get_Direction(int dirMask) {

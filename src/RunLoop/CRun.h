@@ -100,6 +100,8 @@ public:
     int random(int n);
     // A direction 0 to 31 from a mask whose bit d stands for direction d.
     int get_Direction(int dirMask);
+    // The direction 0 to 31 of (dx, dy), y growing downward.
+    static int get_DirFromPente(int dx, int dy);
     int getDir(CObject* object) const;
 
     void eoglList_addObject(CExtension* object);
