@@ -77,6 +77,9 @@ constexpr int32_t CODE_OR_FILTERED = code(-24, ObjectKinds::OBJ_SYSTEM);
 constexpr int32_t CODE_OR_LOGICAL = code(-25, ObjectKinds::OBJ_SYSTEM);
 constexpr int32_t CODE_STARTLOOP = code(14, ObjectKinds::OBJ_SYSTEM);
 constexpr int32_t CODE_STRING = code(3, ObjectKinds::OBJ_SYSTEM);
+// Expression tokens of the constants.
+constexpr int32_t CODE_LONG = code(0, ObjectKinds::OBJ_SYSTEM);
+constexpr int32_t CODE_DOUBLE = code(23, ObjectKinds::OBJ_SYSTEM);
 
 // Expression tokens of kind 0 are the operators, numbers 1 to 19; code 0
 // ends a token list.
@@ -106,10 +109,16 @@ constexpr int32_t EVENT_NOMORELIVES = code(-5, ObjectKinds::OBJ_PLAYER);
 // Numbers of the events an object raises with its own kind:
 // code(EVENT_..., object->hoType).
 constexpr int EVENT_ANIMATIONFINISHED = -2;
+// Tested, never raised: the object overlaps another.
+constexpr int EVENT_OVERLAP = -4;
 constexpr int EVENT_ENTERPLAYAREA = -11;
 constexpr int EVENT_LEAVEPLAYAREA = -12;
 constexpr int EVENT_COLBACKDROP = -13;
 constexpr int EVENT_COLOBJECT = -14;
+// The path movement reaches a node, a named node, the end of its path.
+constexpr int EVENT_NODE = -20;
+constexpr int EVENT_ENDOFPATH = -21;
+constexpr int EVENT_NAMEDNODE = -35;
 // A definition's last object is destroyed.
 constexpr int EVENT_DESTROYED = -33;
 // The question's answers, pushed with the question's own kind: any answer

@@ -228,7 +228,7 @@ void CMove::mv_Approach(bool stick) {
         return;
     }
     if (run().rhEvtProg == nullptr) return;
-    switch (run().rhEvtProg->rhCurCode >> 16) {
+    switch (codes::number(run().rhEvtProg->rhCurCode)) {
     case EVENT_LEAVEPLAYAREA:
         approachBorders();
         break;
@@ -244,7 +244,7 @@ void CMove::mv_Approach(bool stick) {
 void CMove::mb_Approach(bool ignoreOwn) {
     if (run().rhEvtProg == nullptr) return;
     CObject& o = *hoPtr;
-    switch (run().rhEvtProg->rhCurCode >> 16) {
+    switch (codes::number(run().rhEvtProg->rhCurCode)) {
     case EVENT_LEAVEPLAYAREA:
         approachBorders();
         break;

@@ -22,9 +22,6 @@ public:
     static constexpr int MPJC_BUTTON1 = 2;
     static constexpr int MPJC_BUTTON2 = 3;
 
-    // The event of a collision with a backdrop.
-    static constexpr int EVENT_COLBACKDROP = -13;
-
     void init(CObject* object, CMoveDef* def) override;
     void move() override;
     void stop() override;
