@@ -41,7 +41,7 @@ public:
     // The backdrop test of the collision pass: raises the backdrop event
     // when the walker touches a solid backdrop, or a platform with its feet
     // while it does not rise.
-    void mpHandle_Background();
+    void mpHandle_Background() override;
 
     int MP_Type = MPTYPE_WALK;
     // 1/256 speed units; negative left and up.

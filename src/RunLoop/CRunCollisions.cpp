@@ -14,7 +14,7 @@
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Frame/CLayer.h"
-#include "Movements/CMovePlatform.h"
+#include "Movements/CMove.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
@@ -130,9 +130,7 @@ bool CRun::newHandle_Collisions(CObject* obj) {
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_QUICKBACK) != 0 && obj->roc) {
         if (obj->roc->rcMovementType == codes::MovementTypes::MVTYPE_PLATFORM) {
             // The platform movement tests the backdrops itself.
-            if (obj->rom)
-                if (auto* platform = dynamic_cast<CMovePlatform*>(obj->rom->rmMovement.get()))
-                    platform->mpHandle_Background();
+            if (obj->rom && obj->rom->rmMovement) obj->rom->rmMovement->mpHandle_Background();
         } else if (colMask_TestObject_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
                                           obj->roc->rcScaleY, obj->hoX, obj->hoY, 0, CM_TEST_PLATFORM)) {
             prog->handle_Event(obj, code(EVENT_COLBACKDROP, obj->hoType));
