@@ -4,11 +4,8 @@
 #include <cstdint>
 
 #include "Application/CRunApp.h"
-#include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDefExtension.h"
 #include "Movements/CMoveDefList.h"
-#include "Movements/CMoveDisappear.h"
-#include "Movements/CMoveStatic.h"
 #include "Movements/CRunMBase.h"
 #include "Movements/MovementKinds.h"
 #include "OI/CObjectCommon.h"
@@ -50,7 +47,7 @@ void CRMvt::init(int n, CObject* object, CObjectCommon* common, const CCreateObj
             made = createMovement(type);
         }
         if (!made) {
-            made = std::make_unique<CMoveStatic>();
+            made = createMovement(CMoveDef::MVTYPE_STATIC);
             rc.rcMovementType = CMoveDef::MVTYPE_STATIC;
         }
         replace(std::move(made));
@@ -59,7 +56,7 @@ void CRMvt::init(int n, CObject* object, CObjectCommon* common, const CCreateObj
     }
     if (rc.rcMovementType == -1) {
         rc.rcMovementType = CMoveDef::MVTYPE_STATIC;
-        replace(std::make_unique<CMoveStatic>());
+        replace(createMovement(CMoveDef::MVTYPE_STATIC));
         rmMovement->init(object, nullptr);
         rc.rcDir = 0;
     }
@@ -80,10 +77,10 @@ void CRMvt::initSimple(CObject* object, int type, bool noInit) {
     replace(nullptr);
     object->roc->rcMovementType = type;
     if (type == CMoveDef::MVTYPE_DISAPPEAR) {
-        rmMovement = std::make_unique<CMoveDisappear>();
+        rmMovement = createMovement(type);
         object->hoAdRunHeader->bMoveChanged = true;
     } else {
-        rmMovement = std::make_unique<CMoveBullet>();
+        rmMovement = createMovement(CMoveDef::MVTYPE_BULLET);
     }
     rmMovement->hoPtr = object;
     if (!noInit) rmMovement->init(object, nullptr);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Movements/CMoveBall.h"
+#include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDefBall.h"
 #include "Movements/CMoveDefExtension.h"
 #include "Movements/CMoveDefGeneric.h"
@@ -11,6 +12,7 @@
 #include "Movements/CMoveDefPlatform.h"
 #include "Movements/CMoveDefRace.h"
 #include "Movements/CMoveDefStatic.h"
+#include "Movements/CMoveDisappear.h"
 #include "Movements/CMoveGeneric.h"
 #include "Movements/CMoveMouse.h"
 #include "Movements/CMovePath.h"
@@ -36,10 +38,11 @@ constexpr std::array<MovementKind, 11> kinds{{
     {T::MVTYPE_BALL, "bouncing ball", definition<CMoveDefBall>, movement<CMoveBall>},
     {T::MVTYPE_TAPED, "path", definition<CMoveDefPath>, movement<CMovePath>},
     {T::MVTYPE_PLATFORM, "platform", definition<CMoveDefPlatform>, movement<CMovePlatform>},
-    // Installed without a list entry (CRMvt::initSimple), or not at all.
-    {T::MVTYPE_DISAPPEAR, "disappear", nullptr, nullptr},
+    // Installed without a list entry (CRMvt::initSimple); no list entry is
+    // of these types.
+    {T::MVTYPE_DISAPPEAR, "disappear", nullptr, movement<CMoveDisappear>},
     {T::MVTYPE_APPEAR, "appear", nullptr, nullptr},
-    {T::MVTYPE_BULLET, "shot", nullptr, nullptr},
+    {T::MVTYPE_BULLET, "shot", nullptr, movement<CMoveBullet>},
     // The movement comes from the entry's module (CRMvt::loadMvtExtension).
     {T::MVTYPE_EXT, "plug-in", definition<CMoveDefExtension>, nullptr},
 }};
