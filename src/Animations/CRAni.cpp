@@ -8,10 +8,10 @@
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
-#include "Movements/KindControls.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/Int32.h"
 
 void CRAni::init(CObject* object) {
@@ -197,7 +197,7 @@ bool CRAni::animIn(int step) {
     } else {
         if (raAnimDelta == 0 || raAnimStopped) return false;
         int increment = raAnimDelta;
-        if (run.rh4EventCount > 0) increment = kinds::timedChange(run, raAnimDelta);
+        if (run.rh4EventCount > 0) increment = movementTimer::timedChange(run, raAnimDelta);
         // Every 100 above 100 is one frame; the counter keeps the rest.
         int64_t counter = int64_t{raAnimCounter} + increment;
         frame = raAnimFrame;

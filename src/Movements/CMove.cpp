@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Movements/CMoveDef.h"
@@ -14,6 +13,7 @@
 #include "Objects/CRCom.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/CPoint.h"
 #include "Services/Int32.h"
 
@@ -130,7 +130,7 @@ bool CMove::newMake_Move(int speed, int dir) {
     }
     dir &= 31;
     int64_t d = int64_t{speed} * 32;
-    if (r.rhFrame != nullptr && (r.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) != 0) {
+    if (movementTimer::timed(r)) {
         const double real = static_cast<double>(speed) * r.rh4MvtTimerCoef * 32;
         d = std::isnan(real) ? 0 : static_cast<int64_t>(std::clamp(real, -1e18, 1e18));
     }

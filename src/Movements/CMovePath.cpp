@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "Animations/CAnim.h"
-#include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Movements/CMoveDefPath.h"
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/CServices.h"
 #include "Services/Int32.h"
 
@@ -90,7 +90,7 @@ void CMovePath::move() {
     }
 
     int b = 256;
-    if (run.rhFrame != nullptr && (run.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) != 0) {
+    if (movementTimer::timed(run)) {
         const double t = 256.0 * run.rh4MvtTimerCoef;
         // Bounded so that the distance below stays within 32 bits.
         b = t >= 65536.0 ? 65536 : t > 0 ? static_cast<int>(t) : 0;

@@ -17,6 +17,7 @@
 #include "Objects/CObject.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/CPoint.h"
 #include "Services/CRect.h"
 #include "Services/Int32.h"
@@ -121,8 +122,8 @@ void CMovePlatform::move() {
     const bool left = (j & kinds::JOY_LEFT) != 0, right = (j & kinds::JOY_RIGHT) != 0;
     calcMBFoot();
 
-    const int64_t acc = kinds::timedChange(run, rmAccValue);
-    const int64_t dec = kinds::timedChange(run, rmDecValue);
+    const int64_t acc = movementTimer::timedChange(run, rmAccValue);
+    const int64_t dec = movementTimer::timedChange(run, rmDecValue);
     const int64_t max = rc.rcMaxSpeed;
     if (MP_JumpStopped == 0) MP_XSpeed = int32::saturate(keySpeed(MP_XSpeed, left, right, acc, dec, max));
 
@@ -133,7 +134,7 @@ void CMovePlatform::move() {
     switch (MP_Type) {
     case MPTYPE_JUMP:
     case MPTYPE_FALL:
-        y += kinds::timedChange(run, int32::saturate(int64_t{MP_Gravity} * 32));
+        y += movementTimer::timedChange(run, int32::saturate(int64_t{MP_Gravity} * 32));
         if (y > MAX_FALL) y = MAX_FALL;
         break;
     case MPTYPE_WALK:
