@@ -5,7 +5,6 @@
 
 #include "OI/COI.h"
 #include "Objects/CObject.h"
-#include "Services/Int32.h"
 
 namespace {
 
@@ -40,12 +39,6 @@ template <typename E> void updateSorted(std::vector<E>& list, const E& entry) {
 }
 
 } // namespace
-
-CollisionGrid::Box CollisionGrid::boxOf(const CObject& o, int x, int y) {
-    const int left = int32::saturatingSub(x, o.hoImgXSpot);
-    const int top = int32::saturatingSub(y, o.hoImgYSpot);
-    return {left, top, int32::saturatingAdd(left, o.hoImgWidth), int32::saturatingAdd(top, o.hoImgHeight)};
-}
 
 void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots) {
     levelWidth_ = std::max(levelWidth, 1);
@@ -107,7 +100,7 @@ void CollisionGrid::read(int slot) {
     const CObject& o = *r.object;
     Entry& e = r.entry;
     e.slot = slot;
-    e.box = boxOf(o, o.hoX, o.hoY);
+    e.box = o.saturatedBox();
     e.active = o.hoType == COI::OBJ_SPR;
     // An object out of collisions, an active without its sprite component
     // or whose flag is off, is never collided with; every other is, actives
