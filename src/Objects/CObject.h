@@ -13,13 +13,13 @@
 #include "Animations/CRAni.h"
 #include "Movements/CRMvt.h"
 #include "Objects/BoxField.h"
-#include "Objects/ObjectBox.h"
 #include "Objects/CRCom.h"
+#include "Objects/CRVal.h"
+#include "Objects/ObjectBox.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/GridPlace.h"
 #include "Services/CArrayList.h"
 #include "Sprites/CRSpr.h"
-#include "Values/CRVal.h"
 
 class CCreateObjectInfo;
 class CMask;
