@@ -43,7 +43,7 @@ template <typename E> void updateSorted(std::vector<E>& list, const E& entry) {
 void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots) {
     levelWidth_ = std::max(levelWidth, 1);
     levelHeight_ = std::max(levelHeight, 1);
-    resize(6);
+    resizeCells(6);
     big_.clear();
     const size_t slots = static_cast<size_t>(std::max(maxSlots, 0));
     records_.assign(slots, Record{});
@@ -72,7 +72,7 @@ int CollisionGrid::fittedShift(int shift) const {
 }
 
 // Empty cells of the fitted size.
-void CollisionGrid::resize(int shift) {
+void CollisionGrid::resizeCells(int shift) {
     shift_ = fittedShift(shift);
     cols_ = cellsFor(levelWidth_, shift_);
     rows_ = cellsFor(levelHeight_, shift_);
@@ -225,7 +225,7 @@ void CollisionGrid::fitCells() {
     const int shift = fittedShift(static_cast<int>(std::lround(ideal)));
     // The level keeps the cells as they are.
     if (shift == shift_) return;
-    resize(shift);
+    resizeCells(shift);
     big_.clear();
     members_ = 0;
     sideSum_ = 0;

@@ -83,7 +83,7 @@ private:
     };
 
     int fittedShift(int shift) const;
-    void resize(int shift);
+    void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
     void read(int slot);
