@@ -365,10 +365,8 @@ void CMovePlatform::stop() {
     const int event = run.rhEvtProg != nullptr ? codes::number(run.rhEvtProg->rhCurCode) : 0;
     switch (event) {
     case codes::EVENT_LEAVEPLAYAREA: {
-        const int left = int32::saturate(int64_t{o.hoX} - int64_t{o.hoImgXSpot});
-        const int top = int32::saturate(int64_t{o.hoY} - int64_t{o.hoImgYSpot});
-        const int sides = run.quadran_Out(left, top, int32::saturate(int64_t{left} + o.hoImgWidth),
-                                          int32::saturate(int64_t{top} + o.hoImgHeight));
+        const ObjectBox b = o.saturatedBox();
+        const int sides = run.quadran_Out(b.left, b.top, b.right, b.bottom);
         if ((sides & CRun::BORDER_LEFT) != 0) {
             o.hoX = o.hoImgXSpot;
             MP_XSpeed = 0;
