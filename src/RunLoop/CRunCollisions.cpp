@@ -340,7 +340,8 @@ bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
     const uint32_t stamp = rhMouseOverStamp;
     bool any = false;
     forEachObject(*this, [&](CObject* o) {
-        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(*this, *o, rh2MouseX, rh2MouseY)) {
+        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 &&
+            underPoint(*this, *o, playerInput.rh2MouseX, playerInput.rh2MouseY)) {
             any = true;
             if (o->hoNumber >= 0 && static_cast<size_t>(o->hoNumber) < stamps.size())
                 stamps[static_cast<size_t>(o->hoNumber)] = stamp;
