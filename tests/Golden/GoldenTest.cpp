@@ -57,7 +57,7 @@ std::string play(const GoldenCase& c) {
     g.host.setBeforeTick([&] { script.deliverUpTo(++tick, g.host); });
     g.start();
     g.tick(c.ticks);
-    return golden::dumpDisplayTree(g.host.stage());
+    return golden::dumpDisplayTree(g.host.stage(), golden::definitionNames(*g.app.app));
 }
 
 TEST(Golden, DisplayTreesMatchTheirExpectedDumps) {
