@@ -1,7 +1,7 @@
 // A text dump of the display tree, one node a line, indented by depth:
 // kind, the definition it shows in brackets (items inside a named item take
-// its name; planes and containers of the frame have none), position, image
-// (size and a hash of its pixels), alpha and visibility. It does not depend on the renderer, so movements, animations
+// its name; planes and containers of the frame have none), a text's colour,
+// position, image (size and a hash of its pixels), alpha and visibility. It does not depend on the renderer, so movements, animations
 // and fades can be checked over time against a dump kept in the tree.
 #pragma once
 
@@ -57,9 +57,13 @@ inline void dumpNode(const host::DisplayObject& node, int depth, const Definitio
         out += "bitmap" + of(owner) + " image=" + (b.bitmap != nullptr ? imageName(*b.bitmap) : std::string("none"));
         break;
     }
-    case host::DisplayObject::Kind::Text:
-        out += "text" + of(owner) + " \"" + static_cast<const host::TextField&>(node).text() + "\"";
+    case host::DisplayObject::Kind::Text: {
+        const auto& t = static_cast<const host::TextField&>(node);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(t.format().rgb & 0xFFFFFF));
+        out += "text" + of(owner) + " \"" + t.text() + "\" colour=" + colour;
         break;
+    }
     }
     out += " x=" + number(node.x) + " y=" + number(node.y);
     // Whole turns draw unturned.
