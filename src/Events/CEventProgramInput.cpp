@@ -25,9 +25,8 @@ using codes::EVENT_CLICKOBJECT;
 bool underPointer(const CRun& run, CObject& object) {
     const int64_t x = run.playerInput.rh2MouseX;
     const int64_t y = run.playerInput.rh2MouseY;
-    const int64_t left = int64_t{object.hoX} - object.hoImgXSpot;
-    const int64_t top = int64_t{object.hoY} - object.hoImgYSpot;
-    if (x < left || x >= left + object.hoImgWidth || y < top || y >= top + object.hoImgHeight) return false;
+    const ObjectBox box = object.saturatedBox();
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return false;
     if (object.hoType != COI::OBJ_SPR || !object.roc ||
         (object.ros && (object.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0))
         return true;
@@ -37,8 +36,7 @@ bool underPointer(const CRun& run, CObject& object) {
     if (image == nullptr) return false;
     const CMask* mask = image->getMask(CMask::GCMF_OBSTACLE, static_cast<int>(object.roc->rcAngle),
                                        object.roc->rcScaleX, object.roc->rcScaleY);
-    return mask != nullptr && mask->testPoint(static_cast<int>(left), static_cast<int>(top),
-                                              static_cast<int>(x), static_cast<int>(y));
+    return mask != nullptr && mask->testPoint(box.left, box.top, static_cast<int>(x), static_cast<int>(y));
 }
 
 } // namespace

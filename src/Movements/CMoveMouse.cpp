@@ -9,24 +9,17 @@
 #include "Movements/KindControls.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
-
-namespace {
-
-int sat32(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
+#include "Services/Int32.h"
 
 void CMoveMouse::init(CObject* object, CMoveDef* def) {
     hoPtr = object;
     auto* d = static_cast<CMoveDefMouse*>(def);
     CRCom& rc = *hoPtr->roc;
     rc.rcPlayer = d->mvControl;
-    MM_DXMouse = sat32(int64_t{hoPtr->hoX} + d->mmDx);
-    MM_FXMouse = sat32(int64_t{hoPtr->hoX} + d->mmFx);
-    MM_DYMouse = sat32(int64_t{hoPtr->hoY} + d->mmDy);
-    MM_FYMouse = sat32(int64_t{hoPtr->hoY} + d->mmFy);
+    MM_DXMouse = int32::saturate(int64_t{hoPtr->hoX} + d->mmDx);
+    MM_FXMouse = int32::saturate(int64_t{hoPtr->hoX} + d->mmFx);
+    MM_DYMouse = int32::saturate(int64_t{hoPtr->hoY} + d->mmDy);
+    MM_FYMouse = int32::saturate(int64_t{hoPtr->hoY} + d->mmFy);
     rc.rcSpeed = 0;
     MM_OldSpeed = 0;
     MM_Stopped = 0;
@@ -56,7 +49,7 @@ void CMoveMouse::move() {
         rc.rcSpeed = static_cast<int>(std::min<int64_t>((std::llabs(dx) + std::llabs(dy)) * 4, 250));
         if (rc.rcSpeed != 0) {
             // A level move is looked up as one pixel of fall.
-            rc.rcDir = CRun::get_DirFromPente(sat32(dx), dy == 0 ? 1 : sat32(dy));
+            rc.rcDir = CRun::get_DirFromPente(int32::saturate(dx), dy == 0 ? 1 : int32::saturate(dy));
         }
     }
 
