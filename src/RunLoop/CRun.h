@@ -1,9 +1,9 @@
 // The run header of the frame being played: object slots, the list of the
 // frame's object definitions, window and level geometry with the activity
-// and kill zones, the loop clock, the exit request, the players' input
-// state, the random seed and the expression stacks. The state machine makes
-// one per frame start, calls initRunLoop, then doRunLoop once per tick, and
-// killRunLoop when the frame ends.
+// and kill zones, the loop clock, the exit request, the random seed, and the
+// players' input and the expression evaluator, each its own class the run
+// owns. The state machine makes one per frame start, calls initRunLoop, then
+// doRunLoop once per tick, and killRunLoop when the frame ends.
 #pragma once
 
 #include <array>
