@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Events/EventCodes.h"
 #include "writer/BridgeNames.h"
 
 namespace writer {
@@ -142,19 +143,19 @@ TokenDesc endToken() {
 TokenDesc longToken(int32_t value) {
     ByteWriter b;
     b.i32(value);
-    return token(0x0000FFFF, b.take());
+    return token(codes::code(0, codes::ObjectKinds::OBJ_SYSTEM), b.take());
 }
 
 TokenDesc doubleToken(double value) {
     ByteWriter b;
     b.fixed32(value);
-    return token((23 << 16) | 0xFFFF, b.take());
+    return token(codes::code(23, codes::ObjectKinds::OBJ_SYSTEM), b.take());
 }
 
 TokenDesc stringToken(std::u16string_view text, bool unicode) {
     ByteWriter b(unicode);
     b.string(text);
-    return token((3 << 16) | 0xFFFF, b.take());
+    return token(codes::CODE_STRING, b.take());
 }
 
 TokenDesc globalToken(int32_t code, int number) {
@@ -271,14 +272,14 @@ std::array<int, 17> conditionCounts(std::span<const EventLineDesc> lines) {
     std::array<int, 17> counts{};
     for (const auto& line : lines) {
         for (const auto& c : line.conditions) {
-            const int kind = static_cast<int16_t>(c.code & 0xFFFF);
-            const int n = -(c.code >> 16);
+            const int kind = codes::kind(c.code);
+            const int n = -codes::number(c.code);
             if (n < 1) continue;
             if (kind >= -7 && kind <= -1)
                 counts[static_cast<size_t>(kind + 7)] = std::max(counts[static_cast<size_t>(kind + 7)], n);
-            else if (kind >= 0 && kind <= 9 && n > 80)
+            else if (kind >= 0 && kind <= 9 && n > codes::EXTENSION_BASE)
                 counts[static_cast<size_t>(kind + 7)] =
-                    std::max(counts[static_cast<size_t>(kind + 7)], n - 80);
+                    std::max(counts[static_cast<size_t>(kind + 7)], n - codes::EXTENSION_BASE);
         }
     }
     return counts;
@@ -298,14 +299,15 @@ std::vector<uint8_t> writeEventBlock(const EventBlockDesc& block, bool unicode) 
 
 namespace {
 
-constexpr int SYS = -1;
-constexpr int SPEAKER = -2;
-constexpr int GAME = -3;
-constexpr int TIMER = -4;
-constexpr int CREATE = -5;
-constexpr int KEYBOARD = -6;
-constexpr int SPR = 2;
-constexpr int COUNTER = 7;
+using K = codes::ObjectKinds;
+constexpr int SYS = K::OBJ_SYSTEM;
+constexpr int SPEAKER = K::OBJ_SPEAKER;
+constexpr int GAME = K::OBJ_GAME;
+constexpr int TIMER = K::OBJ_TIMER;
+constexpr int CREATE = K::OBJ_CREATE;
+constexpr int KEYBOARD = K::OBJ_KEYBOARD;
+constexpr int SPR = K::OBJ_SPR;
+constexpr int COUNTER = K::OBJ_COUNTER;
 
 // The parameter codes the vocabulary writes where a class reads a 16-bit
 // value or an expression.

@@ -153,7 +153,7 @@ struct ParamDesc {
 ParamDesc param(int code, ParamBody body, std::vector<uint8_t> trailing = {});
 
 struct ConditionDesc {
-    int32_t code = 0; // (number << 16) | (kind & 0xFFFF)
+    int32_t code = 0; // codes::code(number, kind)
     int oi = 0;
     int oiList = 0;
     int flags = 0;
