@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Events/EventCodes.h"
+#include "writer/EventNames.h"
 #include "writer/JsonFields.h"
 #include "writer/Text.h"
 

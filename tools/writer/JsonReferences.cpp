@@ -6,7 +6,7 @@
 #include <set>
 
 #include "writer/DescriptionError.h"
-#include "writer/EventWriter.h"
+#include "writer/EventNames.h"
 #include "writer/JsonEvents.h"
 
 namespace writer {
