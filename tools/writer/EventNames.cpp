@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Events/EventCodes.h"
+#include "Services/ObjectKinds.h"
 #include "writer/BridgeNames.h"
 
 namespace writer {

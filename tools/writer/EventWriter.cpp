@@ -142,13 +142,13 @@ TokenDesc endToken() {
 TokenDesc longToken(int32_t value) {
     ByteWriter b;
     b.i32(value);
-    return token(codes::code(0, codes::ObjectKinds::OBJ_SYSTEM), b.take());
+    return token(codes::CODE_LONG, b.take());
 }
 
 TokenDesc doubleToken(double value) {
     ByteWriter b;
     b.fixed32(value);
-    return token(codes::code(23, codes::ObjectKinds::OBJ_SYSTEM), b.take());
+    return token(codes::CODE_DOUBLE, b.take());
 }
 
 TokenDesc stringToken(std::u16string_view text, bool unicode) {
