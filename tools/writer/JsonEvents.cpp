@@ -57,6 +57,13 @@ ExpressionDesc parseExpression(const json& j, const std::string& where) {
     return e;
 }
 
+// A time as { "timer", "loops" }.
+ParamTime parseTime(const json& v, const std::string& at) {
+    JsonFields tf(v, at);
+    return ParamTime{static_cast<int32_t>(tf.integer("timer", 0)),
+                     static_cast<int32_t>(tf.integer("loops", 0))};
+}
+
 // A parameter: its code and one body, named by its kind.
 ParamDesc parseParam(const json& j, const std::string& where) {
     JsonFields f(j, where);
@@ -78,11 +85,7 @@ ParamDesc parseParam(const json& j, const std::string& where) {
         return ParamObject{static_cast<int>(of.integer("oiList", 0)), static_cast<int>(of.integer("oi", 0)),
                            static_cast<int>(of.integer("type", 0))};
     });
-    take("time", [](const json& v, const std::string& at) -> ParamBody {
-        JsonFields tf(v, at);
-        return ParamTime{static_cast<int32_t>(tf.integer("timer", 0)),
-                         static_cast<int32_t>(tf.integer("loops", 0))};
-    });
+    take("time", [](const json& v, const std::string& at) -> ParamBody { return parseTime(v, at); });
     take("short", [&](const json& v, const std::string& at) -> ParamBody {
         return ParamShort{static_cast<int>(integerOf(v, at))};
     });
@@ -282,11 +285,7 @@ ParamBody parseNamedBody(const json& v, ParamKind kind, const std::string& at, b
         return parseValue(v, at, unicode);
     case ParamKind::Time:
         if (v.is_number_integer()) return ParamTime{static_cast<int32_t>(v.get<int64_t>()), 0};
-        {
-            JsonFields tf(v, at);
-            return ParamTime{static_cast<int32_t>(tf.integer("timer", 0)),
-                             static_cast<int32_t>(tf.integer("loops", 0))};
-        }
+        return parseTime(v, at);
     case ParamKind::Object: {
         JsonFields of(v, at);
         const json* oi = of.get("oi");
