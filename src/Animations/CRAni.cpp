@@ -72,7 +72,7 @@ bool CRAni::animations() {
     CObject& o = *hoPtr;
     CRCom& rc = *o.roc;
     // The box as the collision tests see it.
-    const CollisionGrid::Box box = CollisionGrid::boxOf(o, o.hoX, o.hoY);
+    const ObjectBox box = o.saturatedBox();
     rc.rcOldX = o.hoX;
     rc.rcOldX1 = box.left;
     rc.rcOldX2 = box.right;

@@ -164,10 +164,8 @@ bool CMove::tst_SpritePosition(int x, int y, int foot, int testKind, bool ignore
     const int flags = oil->oilLimitFlags;
 
     if ((flags & CObjInfo::OILIMITFLAGS_BORDERS) != 0) {
-        const int left = int32::wrappingSub(x, o.hoImgXSpot);
-        const int top = int32::wrappingSub(y, o.hoImgYSpot);
-        if ((r.quadran_Out(left, top, int32::wrappingAdd(left, o.hoImgWidth), int32::wrappingAdd(top, o.hoImgHeight)) & flags) != 0)
-            return false;
+        const ObjectBox b = o.saturatedBoxAt(x, y);
+        if ((r.quadran_Out(b.left, b.top, b.right, b.bottom) & flags) != 0) return false;
     }
     if ((flags & CObjInfo::OILIMITFLAGS_BACKDROPS) != 0 &&
         r.colMask_TestObject_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, x, y, foot, testKind))
@@ -190,9 +188,8 @@ bool CMove::tst_SpritePosition(int x, int y, int foot, int testKind, bool ignore
 void CMove::approachBorders() {
     CObject& o = *hoPtr;
     CRun& r = run();
-    const int left = int32::wrappingSub(o.hoX, o.hoImgXSpot);
-    const int top = int32::wrappingSub(o.hoY, o.hoImgYSpot);
-    const int sides = r.quadran_Out(left, top, int32::wrappingAdd(left, o.hoImgWidth), int32::wrappingAdd(top, o.hoImgHeight));
+    const ObjectBox b = o.saturatedBox();
+    const int sides = r.quadran_Out(b.left, b.top, b.right, b.bottom);
     if ((sides & CRun::BORDER_LEFT) != 0) o.hoX = o.hoImgXSpot;
     if ((sides & CRun::BORDER_RIGHT) != 0) o.hoX = int32::wrappingAdd(int32::wrappingSub(r.rhLevelSx, o.hoImgWidth), o.hoImgXSpot);
     if ((sides & CRun::BORDER_TOP) != 0) o.hoY = o.hoImgYSpot;

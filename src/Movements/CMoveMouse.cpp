@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "Movements/CMoveDefMouse.h"
-#include "Movements/KindControls.h"
 #include "Movements/CRMvt.h"
+#include "Movements/KindControls.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
@@ -37,18 +38,19 @@ void CMoveMouse::move() {
 
     const int p = rc.rcPlayer;
     // A player number outside 1..4 has no mask and follows the pointer.
-    const int mask = p >= 1 && p <= CRun::MAX_PLAYERS ? run.rh2InputMask[static_cast<size_t>(p - 1)] : 1;
+    const int mask =
+        p >= 1 && p <= CRun::MAX_PLAYERS ? run.playerInput.rh2InputMask[static_cast<size_t>(p - 1)] : 1;
     if (mask != 0) {
         // Raised to the low bound, then lowered to the high one.
-        x = std::max(run.rh2MouseX, MM_DXMouse);
+        x = std::max(run.playerInput.rh2MouseX, MM_DXMouse);
         if (x > MM_FXMouse) x = MM_FXMouse;
-        y = std::max(run.rh2MouseY, MM_DYMouse);
+        y = std::max(run.playerInput.rh2MouseY, MM_DYMouse);
         if (y > MM_FYMouse) y = MM_FYMouse;
         const int64_t dx = int64_t{x} - hoPtr->hoX, dy = int64_t{y} - hoPtr->hoY;
         rc.rcSpeed = static_cast<int>(std::min<int64_t>((std::llabs(dx) + std::llabs(dy)) * 4, 250));
         if (rc.rcSpeed != 0) {
             // A level move is looked up as one pixel of fall.
-            rc.rcDir = CRun::get_DirFromPente(int32::saturate(dx), dy == 0 ? 1 : int32::saturate(dy));
+            rc.rcDir = CExpressionEvaluator::get_DirFromPente(int32::saturate(dx), dy == 0 ? 1 : int32::saturate(dy));
         }
     }
 

@@ -11,6 +11,7 @@
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Movements/CMoveDefPlatform.h"
 #include "Movements/CRMvt.h"
 #include "Movements/KindControls.h"
@@ -157,7 +158,7 @@ void CMovePlatform::move() {
 
     const int x = MP_XSpeed;
     const int vy = MP_YSpeed;
-    const int d = vy == 0 ? (x < 0 ? 16 : 0) : CRun::get_DirFromPente(x, vy);
+    const int d = vy == 0 ? (x < 0 ? 16 : 0) : CExpressionEvaluator::get_DirFromPente(x, vy);
     const int c = std::abs(Cosinus32[static_cast<size_t>(d)]);
     const int s = std::abs(Sinus32[static_cast<size_t>(d)]);
     const int64_t speed = c >= s ? std::llabs(int64_t{x}) / c : std::llabs(int64_t{vy}) / s;
@@ -365,10 +366,8 @@ void CMovePlatform::stop() {
     const int event = run.rhEvtProg != nullptr ? codes::number(run.rhEvtProg->rhCurCode) : 0;
     switch (event) {
     case codes::EVENT_LEAVEPLAYAREA: {
-        const int left = int32::saturate(int64_t{o.hoX} - int64_t{o.hoImgXSpot});
-        const int top = int32::saturate(int64_t{o.hoY} - int64_t{o.hoImgYSpot});
-        const int sides = run.quadran_Out(left, top, int32::saturate(int64_t{left} + o.hoImgWidth),
-                                          int32::saturate(int64_t{top} + o.hoImgHeight));
+        const ObjectBox b = o.saturatedBox();
+        const int sides = run.quadran_Out(b.left, b.top, b.right, b.bottom);
         if ((sides & CRun::BORDER_LEFT) != 0) {
             o.hoX = o.hoImgXSpot;
             MP_XSpeed = 0;

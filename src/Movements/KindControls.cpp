@@ -9,7 +9,7 @@ namespace kinds {
 int playerControls(const CObject& object) {
     const int p = object.roc ? object.roc->rcPlayer : 0;
     if (p < 1 || p > CRun::MAX_PLAYERS) return 0;
-    return object.hoAdRunHeader->rhPlayer[static_cast<size_t>(p - 1)];
+    return object.hoAdRunHeader->playerInput.rhPlayer[static_cast<size_t>(p - 1)];
 }
 
 void setXPosition(CObject& object, int x) {
