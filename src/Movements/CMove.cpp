@@ -101,16 +101,19 @@ bool CMove::ownStepEvent() const {
     return rmCollisionCount == run().rh3CollisionCount;
 }
 
-void CMove::step(int units, int dir) {
-    CObject& o = *hoPtr;
+CMove::Fixed CMove::steppedBy(int units, int dir) const {
+    const CObject& o = *hoPtr;
     const uint32_t x = (static_cast<uint32_t>(o.hoX) << 16) | (static_cast<uint32_t>(o.hoCalculX) & 0xFFFFu);
     const uint32_t y = (static_cast<uint32_t>(o.hoY) << 16) | (static_cast<uint32_t>(o.hoCalculY) & 0xFFFFu);
     // A timed frame's distance may be negative and large: the product is
     // taken in 64 bits and goes round the 16.16 position like the sum.
-    const int32_t nx =
-        static_cast<int32_t>(x + static_cast<uint32_t>(int64_t{Cosinus32[static_cast<size_t>(dir)]} * units));
-    const int32_t ny =
-        static_cast<int32_t>(y + static_cast<uint32_t>(int64_t{Sinus32[static_cast<size_t>(dir)]} * units));
+    return {static_cast<int32_t>(x + static_cast<uint32_t>(int64_t{Cosinus32[static_cast<size_t>(dir)]} * units)),
+            static_cast<int32_t>(y + static_cast<uint32_t>(int64_t{Sinus32[static_cast<size_t>(dir)]} * units))};
+}
+
+void CMove::step(int units, int dir) {
+    CObject& o = *hoPtr;
+    const auto [nx, ny] = steppedBy(units, dir);
     o.hoCalculX = nx & 0xFFFF;
     o.hoX = nx >> 16;
     o.hoCalculY = ny & 0xFFFF;

@@ -163,6 +163,15 @@ protected:
     CRun& run() const;
     CRMvt& component() const;
 
+    // A 16.16 position.
+    struct Fixed {
+        int32_t x;
+        int32_t y;
+    };
+    // The object's 16.16 position moved units along dir, going round 32
+    // bits.
+    Fixed steppedBy(int units, int dir) const;
+
 private:
     // The side approach of a leave-the-play-area event.
     void approachBorders();
