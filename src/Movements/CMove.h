@@ -97,6 +97,8 @@ public:
     // The backdrop test of the collision pass for a kind that runs its own
     // (the platform's); the pass calls it only for such a kind.
     virtual void mpHandle_Background() {}
+    // The shooter is being destroyed: a shot still waiting on it starts.
+    virtual void shooterKilled(const CObject* /*shooter*/) {}
 
     // Dispatchers that answer by movement type; a plug-in movement hands
     // them to its module.
