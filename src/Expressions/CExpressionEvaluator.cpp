@@ -3,8 +3,8 @@
 #include "Events/EventCodes.h"
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_STRING.h"
-#include "Movements/CMove.h"
 #include "Params/CParamExpression.h"
+#include "Services/Directions32.h"
 
 namespace {
 
@@ -254,5 +254,5 @@ bool CExpressionEvaluator::compareTer(int a, int b, int comparaison) {
 int CExpressionEvaluator::get_DirFromPente(int dx, int dy) {
     if (dx == 0) return dy >= 0 ? 24 : 8;
     if (dy == 0) return dx > 0 ? 0 : 16;
-    return CMove::dirOfVector(dx, dy);
+    return Directions32::dirOfVector(dx, dy);
 }

@@ -62,35 +62,10 @@ void CMove::setDec(int dec) {
     rmDecValue = getAccelerator(rmDec);
 }
 
-int CMove::getDeltaX(int dist, int dir) {
-    return static_cast<int>(int64_t{dist} * Cosinus32[static_cast<size_t>(dir & 31)] / 256);
-}
-
-int CMove::getDeltaY(int dist, int dir) {
-    return static_cast<int>(int64_t{dist} * Sinus32[static_cast<size_t>(dir & 31)] / 256);
-}
-
 int CMove::getAccelerator(int n) {
     if (n < 0) n = 0;
     if (n <= 100) return accelerators[static_cast<size_t>(n)];
     return static_cast<int>(std::min<int64_t>(int64_t{n} * 256, std::numeric_limits<int>::max()));
-}
-
-int CMove::dirOfVector(int dx, int dy) {
-    const int64_t ax = std::llabs(static_cast<int64_t>(dx));
-    const int64_t ay = std::llabs(static_cast<int64_t>(dy));
-    if (ay == 0) return dx >= 0 ? 0 : 16;
-    const int64_t r = ax * 256 / ay;
-    int d = 24;
-    for (const auto& e : CosSurSin32) {
-        if (e.threshold <= r) {
-            d = e.dir;
-            break;
-        }
-    }
-    if (dy < 0) d = (32 - d) & 31;
-    if (dx < 0) d = (16 - d) & 31;
-    return d;
 }
 
 void CMove::moveAtStart(CMoveDef* def) {
