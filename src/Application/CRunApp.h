@@ -36,7 +36,7 @@
 #include "RunLoop/CSaveGlobal.h"
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 class SoundAssets;
 

@@ -24,7 +24,7 @@
 #include "Expressions/EXP_STRINGGLONAMED.h"
 #include "Expressions/EXP_VARGLONAMED.h"
 #include "Expressions/EXP_ZERO.h"
-#include "Objects/CRVal.h"
+#include "Values/CRVal.h"
 #include "writer/ByteWriter.h"
 
 namespace {
