@@ -15,7 +15,7 @@
 
 int CActExtension::extensionNumber() const {
     // The number half read unsigned.
-    return static_cast<int>(static_cast<uint32_t>(evtCode) >> 16) - codes::EXTENSION_BASE;
+    return static_cast<int>(static_cast<uint32_t>(evtCode) >> 16) - codes::EVENTS_EXTBASE;
 }
 
 void CActExtension::execute(CRun* rhPtr) {

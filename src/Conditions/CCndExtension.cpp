@@ -11,7 +11,7 @@
 #include "RunLoop/CRun.h"
 
 int CCndExtension::extensionNumber() const {
-    return -codes::number(evtCode) - codes::EXTENSION_BASE - 1;
+    return -codes::number(evtCode) - codes::EVENTS_EXTBASE - 1;
 }
 
 bool CCndExtension::eva1(CRun* rhPtr, CObject* object) {

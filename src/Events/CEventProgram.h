@@ -33,9 +33,6 @@ class PARAM_ZONE;
 
 class CEventProgram {
 public:
-    // Condition numbers -1 to -80 are common to every kind; a kind's own
-    // condition n is -(n + 81), its own action or expression n is n + 80.
-    static constexpr int EVENTS_EXTBASE = 80;
     static constexpr int PARAMCLICK_DOUBLE = 256;
     static constexpr int MIN_OBJECTS = 300;
     static constexpr int NUMBEROF_CONDITION_TYPES = 17; // system types -7 to -1, kinds 0 to 9

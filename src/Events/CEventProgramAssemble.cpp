@@ -42,7 +42,7 @@ int CEventProgram::blockSlots(int type) const {
     if (type < CExtLoader::JTV_BASE) {
         const int own =
             type >= 0 && type + 7 < NUMBEROF_CONDITION_TYPES ? nConditions[static_cast<size_t>(type + 7)] : 0;
-        return own + EVENTS_EXTBASE + 1;
+        return own + codes::EVENTS_EXTBASE + 1;
     }
     int own = 0;
     if (rhPtr != nullptr && rhPtr->rhApp != nullptr && rhPtr->rhApp->extLoader) {
@@ -50,7 +50,7 @@ int CEventProgram::blockSlots(int type) const {
         const size_t index = static_cast<size_t>(type - CExtLoader::JTV_BASE);
         if (index < counts.size()) own = std::max(counts[index], 0);
     }
-    return own + EVENTS_EXTBASE + 1;
+    return own + codes::EVENTS_EXTBASE + 1;
 }
 
 void CEventProgram::assemblePrograms(CRun* run) {

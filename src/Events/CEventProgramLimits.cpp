@@ -143,13 +143,13 @@ void CEventProgram::flagPass(CEventGroup& line) {
         }
 
         if (isAction) {
-            if (number == 4 || number == 9) {
+            if (number == codes::ACT_STOP || number == codes::ACT_BOUNCE) {
                 line.evgFlags |= CEventGroup::EVGFLAGS_STOPINGROUP;
                 // The second cursor walks the stop's objects: the walks of
                 // the pairs use the first.
                 for (int oil = qual_GetFirstOiList2(evt->evtOiList); oil != -1; oil = qual_GetNextOiList2())
                     make_ColList1(line, rhPtr->rhOiList[static_cast<size_t>(oil)]->oilOi);
-            } else if (number == 25) {
+            } else if (number == codes::ACT_SHUFFLE) {
                 line.evgFlags |= CEventGroup::EVGFLAGS_SHUFFLE;
             }
             continue;

@@ -38,13 +38,13 @@ constexpr int kind(int32_t code) {
     return static_cast<int16_t>(code & 0xFFFF);
 }
 
-// Extension objects number their own conditions, actions and expressions
-// from 0, after the first 80 numbers of every kind.
-constexpr int EXTENSION_BASE = 80;
-// Own condition n is event number -(n + 81); own action or expression n is
-// number n + 80.
+// Condition numbers -1 to -80 are common to every object kind; a kind (an
+// extension's included) numbers its own conditions, actions and expressions
+// from 0 after them: own condition n is event number -(n + 81), own action
+// or expression n is number n + 80.
+constexpr int EVENTS_EXTBASE = 80;
 constexpr int32_t extensionCondition(int n, int kind) {
-    return code(-(n + EXTENSION_BASE + 1), kind);
+    return code(-(n + EVENTS_EXTBASE + 1), kind);
 }
 
 // System kind: groups, loops, OR lines; expression tokens.
@@ -106,7 +106,11 @@ constexpr int32_t EVENT_QUESTION_RIGHT = code(-81, ObjectKinds::OBJ_QUEST);
 constexpr int32_t EVENT_QUESTION_WRONG = code(-82, ObjectKinds::OBJ_QUEST);
 // An object's turn in a for-each list.
 constexpr int EVENT_FOREACH = -41;
-// Action number of a kind's wrap action.
+// Numbers of a kind's actions that the assembly looks for: the stop, wrap,
+// bounce and shuffle actions.
+constexpr int ACT_STOP = 4;
 constexpr int ACT_WRAP = 8;
+constexpr int ACT_BOUNCE = 9;
+constexpr int ACT_SHUFFLE = 25;
 
 } // namespace codes

@@ -7,7 +7,7 @@
 #include "RunLoop/CRun.h"
 
 int CExpExtension::extensionNumber() const {
-    return codes::number(code) - codes::EXTENSION_BASE;
+    return codes::number(code) - codes::EVENTS_EXTBASE;
 }
 
 void CExpExtension::evaluate(CRun* rhPtr) {

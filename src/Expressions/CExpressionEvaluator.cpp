@@ -4,6 +4,7 @@
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_STRING.h"
 #include "Params/CParamExpression.h"
+#include "Services/Directions32.h"
 
 namespace {
 

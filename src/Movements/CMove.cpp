@@ -62,35 +62,10 @@ void CMove::setDec(int dec) {
     rmDecValue = getAccelerator(rmDec);
 }
 
-int CMove::getDeltaX(int dist, int dir) {
-    return static_cast<int>(int64_t{dist} * Cosinus32[static_cast<size_t>(dir & 31)] / 256);
-}
-
-int CMove::getDeltaY(int dist, int dir) {
-    return static_cast<int>(int64_t{dist} * Sinus32[static_cast<size_t>(dir & 31)] / 256);
-}
-
 int CMove::getAccelerator(int n) {
     if (n < 0) n = 0;
     if (n <= 100) return accelerators[static_cast<size_t>(n)];
     return static_cast<int>(std::min<int64_t>(int64_t{n} * 256, std::numeric_limits<int>::max()));
-}
-
-int CMove::dirOfVector(int dx, int dy) {
-    const int64_t ax = std::llabs(static_cast<int64_t>(dx));
-    const int64_t ay = std::llabs(static_cast<int64_t>(dy));
-    if (ay == 0) return dx >= 0 ? 0 : 16;
-    const int64_t r = ax * 256 / ay;
-    int d = 24;
-    for (const auto& e : CosSurSin32) {
-        if (e.threshold <= r) {
-            d = e.dir;
-            break;
-        }
-    }
-    if (dy < 0) d = (32 - d) & 31;
-    if (dx < 0) d = (16 - d) & 31;
-    return d;
 }
 
 void CMove::moveAtStart(CMoveDef* def) {
@@ -101,16 +76,19 @@ bool CMove::ownStepEvent() const {
     return rmCollisionCount == run().rh3CollisionCount;
 }
 
-void CMove::step(int units, int dir) {
-    CObject& o = *hoPtr;
+CMove::Fixed CMove::steppedBy(int units, int dir) const {
+    const CObject& o = *hoPtr;
     const uint32_t x = (static_cast<uint32_t>(o.hoX) << 16) | (static_cast<uint32_t>(o.hoCalculX) & 0xFFFFu);
     const uint32_t y = (static_cast<uint32_t>(o.hoY) << 16) | (static_cast<uint32_t>(o.hoCalculY) & 0xFFFFu);
     // A timed frame's distance may be negative and large: the product is
     // taken in 64 bits and goes round the 16.16 position like the sum.
-    const int32_t nx =
-        static_cast<int32_t>(x + static_cast<uint32_t>(int64_t{Cosinus32[static_cast<size_t>(dir)]} * units));
-    const int32_t ny =
-        static_cast<int32_t>(y + static_cast<uint32_t>(int64_t{Sinus32[static_cast<size_t>(dir)]} * units));
+    return {static_cast<int32_t>(x + static_cast<uint32_t>(int64_t{Cosinus32[static_cast<size_t>(dir)]} * units)),
+            static_cast<int32_t>(y + static_cast<uint32_t>(int64_t{Sinus32[static_cast<size_t>(dir)]} * units))};
+}
+
+void CMove::step(int units, int dir) {
+    CObject& o = *hoPtr;
+    const auto [nx, ny] = steppedBy(units, dir);
     o.hoCalculX = nx & 0xFFFF;
     o.hoX = nx >> 16;
     o.hoCalculY = ny & 0xFFFF;

@@ -11,27 +11,19 @@
 #include <array>
 #include <cstdint>
 
+#include "Services/Directions32.h"
+
 class CMoveDef;
 class CObject;
 struct CPoint;
 class CRMvt;
 class CRun;
 
-class CMove {
+class CMove : public Directions32 {
 public:
     // Option bit of rmOpt: the stop approaches obstacles by halving.
     static constexpr int MVTOPT_8DIR_STICK = 1;
 
-    // 256 x cos(d x 11.25 degrees) and -256 x sin(d x 11.25 degrees),
-    // truncated; screen y grows downward.
-    static constexpr std::array<int, 32> Cosinus32{256,  251,  236,  212,  181,  142,  97,   49,
-                                                   0,    -49,  -97,  -142, -181, -212, -236, -251,
-                                                   -256, -251, -236, -212, -181, -142, -97,  -49,
-                                                   0,    49,   97,   142,  181,  212,  236,  251};
-    static constexpr std::array<int, 32> Sinus32{0,   -49,  -97,  -142, -181, -212, -236, -251,
-                                                 -256, -251, -236, -212, -181, -142, -97,  -49,
-                                                 0,   49,   97,   142,  181,  212,  236,  251,
-                                                 256, 251,  236,  212,  181,  142,  97,   49};
     // Per-loop speed change, in 1/256 of a speed unit, of the acceleration
     // and deceleration settings 0 to 100 (entry 81 stands out as given).
     static constexpr std::array<int, 101> accelerators{
@@ -46,13 +38,6 @@ public:
     // Direction asked for by a player's bits 1 up, 2 down, 4 left, 8 right;
     // -1 for none.
     static constexpr std::array<int, 16> Joy2Dir{-1, 8, 24, -1, 16, 12, 20, 16, 0, 4, 28, 0, -1, 8, 24, -1};
-    // (threshold of |dx| x 256 / |dy|, direction) for dirOfVector.
-    struct CosSurSin {
-        int threshold;
-        int dir;
-    };
-    static constexpr std::array<CosSurSin, 9> CosSurSin32{
-        {{2599, 0}, {844, 31}, {479, 30}, {312, 29}, {210, 28}, {137, 27}, {78, 26}, {25, 25}, {0, 24}}};
     // Offsets tried to leave an obstacle, one row per octant of the
     // direction (rcDir >> 2); (0, 0) ends a row.
     struct Offset {
@@ -97,6 +82,8 @@ public:
     // The backdrop test of the collision pass for a kind that runs its own
     // (the platform's); the pass calls it only for such a kind.
     virtual void mpHandle_Background() {}
+    // The shooter is being destroyed: a shot still waiting on it starts.
+    virtual void shooterKilled(const CObject* /*shooter*/) {}
 
     // Dispatchers that answer by movement type; a plug-in movement hands
     // them to its module.
@@ -112,13 +99,8 @@ public:
     // The allowed directions of the eight-direction kind; others ignore it.
     void set8Dirs(int mask) { set8DirsGeneric(mask); }
 
-    // dist along dir, truncated toward zero.
-    static int getDeltaX(int dist, int dir);
-    static int getDeltaY(int dist, int dir);
     // The per-loop change of setting n: the table up to 100, n x 256 above.
     static int getAccelerator(int n);
-    // Direction of (dx, dy) for dy other than 0.
-    static int dirOfVector(int dx, int dy);
 
     // Stops the movement when its definition starts stopped.
     void moveAtStart(CMoveDef* def);
@@ -162,6 +144,15 @@ protected:
 
     CRun& run() const;
     CRMvt& component() const;
+
+    // A 16.16 position.
+    struct Fixed {
+        int32_t x;
+        int32_t y;
+    };
+    // The object's 16.16 position moved units along dir, going round 32
+    // bits.
+    Fixed steppedBy(int units, int dir) const;
 
 private:
     // The side approach of a leave-the-play-area event.

@@ -75,11 +75,9 @@ void CMoveBall::move() {
 
 bool CMoveBall::mvb_Test(int d) {
     d &= 31;
-    const uint32_t fx = (static_cast<uint32_t>(hoPtr->hoX) << 16) | (static_cast<uint32_t>(hoPtr->hoCalculX) & 0xFFFFu);
-    const uint32_t fy = (static_cast<uint32_t>(hoPtr->hoY) << 16) | (static_cast<uint32_t>(hoPtr->hoCalculY) & 0xFFFFu);
-    const uint32_t x = fx + (static_cast<uint32_t>(Cosinus32[static_cast<size_t>(d)]) << 11);
-    const uint32_t y = fy + (static_cast<uint32_t>(Sinus32[static_cast<size_t>(d)]) << 11);
-    return tst_Position(static_cast<int32_t>(x) >> 16, static_cast<int32_t>(y) >> 16, false);
+    // One full sub-step ahead.
+    const auto [x, y] = steppedBy(STEP_UNITS, d);
+    return tst_Position(x >> 16, y >> 16, false);
 }
 
 void CMoveBall::bounce() {

@@ -30,6 +30,10 @@ void CMoveBullet::init2(CObject* shooter) {
     MBul_ShootObject = ObjectRef::of(shooter);
 }
 
+void CMoveBullet::shooterKilled(const CObject* shooter) {
+    if (MBul_Wait && MBul_ShootObject.refersTo(shooter)) startBullet();
+}
+
 void CMoveBullet::startBullet() {
     if (hoPtr->ros) {
         hoPtr->ros->setColFlag(true);

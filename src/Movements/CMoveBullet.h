@@ -20,6 +20,7 @@ public:
     void init2(CObject* shooter);
     // Shown, colliding and free to move.
     void startBullet();
+    void shooterKilled(const CObject* shooter) override;
     void move() override;
     void kill() override;
     void setXPosition(int x) override;

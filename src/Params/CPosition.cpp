@@ -7,13 +7,13 @@
 #include "Banks/CImage.h"
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
-#include "Movements/CMove.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "Params/CPositionInfo.h"
 #include "RunLoop/CRun.h"
 
 #include "Services/CFile.h"
+#include "Services/Directions32.h"
 #include "Services/Int32.h"
 #include "Services/RecordBounds.h"
 
@@ -68,8 +68,8 @@ bool CPosition::read_Position(CRun* rhPtr, int flags, CPositionInfo& info) {
         }
         if ((posFlags & CPF_DIRECTION) != 0) {
             const int d = (posAngle + (parent->roc ? parent->roc->rcDir : 0)) & 31;
-            x += CMove::getDeltaX(posSlope, d);
-            y += CMove::getDeltaY(posSlope, d);
+            x += Directions32::getDeltaX(posSlope, d);
+            y += Directions32::getDeltaY(posSlope, d);
         } else {
             x += posX;
             y += posY;

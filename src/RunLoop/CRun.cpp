@@ -27,6 +27,7 @@
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/ForEachExtension.h"
 #include "RunLoop/TimerEvents.h"
+#include "Services/Directions32.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -446,7 +447,7 @@ int CRun::random(int n) {
 int CRun::get_DirFromPente(int dx, int dy) {
     if (dx == 0) return dy >= 0 ? 24 : 8;
     if (dy == 0) return dx > 0 ? 0 : 16;
-    return CMove::dirOfVector(dx, dy);
+    return Directions32::dirOfVector(dx, dy);
 }
 
 int CRun::get_Direction(int dirMask) {

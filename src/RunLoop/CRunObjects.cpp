@@ -13,7 +13,7 @@
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
-#include "Movements/CMoveBullet.h"
+#include "Movements/CMove.h"
 #include "Movements/CMoveDef.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
@@ -278,8 +278,7 @@ void CRun::killShootPtr(CObject* shooter) {
         if (o == nullptr) continue;
         --remaining;
         if (!o->rom || !o->roc || o->roc->rcMovementType != CMoveDef::MVTYPE_BULLET) continue;
-        auto* shot = dynamic_cast<CMoveBullet*>(o->rom->rmMovement.get());
-        if (shot != nullptr && shot->MBul_Wait && shot->MBul_ShootObject.refersTo(shooter)) shot->startBullet();
+        if (o->rom->rmMovement) o->rom->rmMovement->shooterKilled(shooter);
     }
 }
 

@@ -10,9 +10,17 @@
 
 #include "../Objects/ObjectFixture.h"
 #include "Animations/CAnim.h"
+#include <typeinfo>
+
+#include "Movements/CMoveBall.h"
 #include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDef.h"
 #include "Movements/CMoveDisappear.h"
+#include "Movements/CMoveGeneric.h"
+#include "Movements/CMoveMouse.h"
+#include "Movements/CMovePath.h"
+#include "Movements/CMovePlatform.h"
+#include "Movements/CMoveRace.h"
 #include "Movements/CMoveStatic.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CCreateObjectInfo.h"
@@ -108,6 +116,38 @@ TEST(MoveComponent, CreatedObjectsGetTheirMovementAndDirection) {
     EXPECT_EQ(b->roc->rcMovementType, CMoveDef::MVTYPE_STATIC);
     EXPECT_NE(dynamic_cast<CMoveStatic*>(b->rom->rmMovement.get()), nullptr);
     EXPECT_EQ(b->roc->rcSpeed, 0);
+}
+
+TEST(MoveComponent, EachEntryTypeInstallsItsKind) {
+    using T = CMoveDef;
+    const struct Case {
+        int type;
+        int installed; // rcMovementType
+        const std::type_info* kind;
+    } cases[] = {
+        {T::MVTYPE_STATIC, T::MVTYPE_STATIC, &typeid(CMoveStatic)},
+        {T::MVTYPE_MOUSE, T::MVTYPE_MOUSE, &typeid(CMoveMouse)},
+        {T::MVTYPE_RACE, T::MVTYPE_RACE, &typeid(CMoveRace)},
+        {T::MVTYPE_GENERIC, T::MVTYPE_GENERIC, &typeid(CMoveGeneric)},
+        {T::MVTYPE_BALL, T::MVTYPE_BALL, &typeid(CMoveBall)},
+        {T::MVTYPE_TAPED, T::MVTYPE_TAPED, &typeid(CMovePath)},
+        {T::MVTYPE_PLATFORM, T::MVTYPE_PLATFORM, &typeid(CMovePlatform)},
+        // No list entry is of these types: the entry reads as static.
+        {T::MVTYPE_DISAPPEAR, T::MVTYPE_STATIC, &typeid(CMoveStatic)},
+        {T::MVTYPE_BULLET, T::MVTYPE_STATIC, &typeid(CMoveStatic)},
+        {7, T::MVTYPE_STATIC, &typeid(CMoveStatic)},
+    };
+    std::vector<writer::MovementDesc> entries;
+    for (const auto& c : cases) entries.push_back(movement(c.type));
+    Played p(oneOf(moving(entries)));
+    CObject* o = p.object(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("entry type " + std::to_string(cases[i].type));
+        o->rom->selectMovement(o, static_cast<int>(i));
+        EXPECT_EQ(o->roc->rcMovementType, cases[i].installed);
+        const CMove& installed = *o->rom->rmMovement;
+        EXPECT_EQ(typeid(installed), *cases[i].kind);
+    }
 }
 
 TEST(MoveComponent, AMissingPlugInFallsBackToStatic) {

@@ -13,6 +13,7 @@
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Frame/CLayer.h"
+#include "Movements/CMovePlatform.h"
 #include "OI/COC.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
@@ -383,20 +384,28 @@ TEST(Collision, PlayAreaEventsAndWrapping) {
 TEST(Collision, DispatchRaisesTheBackdropEvent) {
     struct Case {
         int x, y, movementType;
+        bool platform; // the platform movement installed
         bool raised;
     } const cases[] = {
-        {0, 0, 0, false},
-        {15, 12, 0, true},
-        {45, 12, 0, true},  // platforms count
-        {15, 12, 9, false}, // the platform movement tests for itself
+        {0, 0, 0, false, false},
+        {15, 12, 0, false, true},
+        {45, 12, 0, false, true},  // platforms count
+        {15, 12, 9, false, false}, // the platform movement tests for itself
+        {15, 12, 9, true, true},
+        {0, 0, 9, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " movement " << c.movementType);
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " movement " << c.movementType
+                                        << (c.platform ? " installed" : ""));
         Played p(field());
         CRun& run = p.run();
         Parked parked(run);
         CObject& o = moved(parked, TEXT, c.x, c.y, c.x, c.y, CObjInfo::OILIMITFLAGS_QUICKBACK);
         o.roc->rcMovementType = c.movementType;
+        if (c.platform) {
+            o.rom->rmMovement = std::make_unique<CMovePlatform>();
+            o.rom->rmMovement->hoPtr = &o;
+        }
         run.rhEvtProg->rhCurCode = 0;
         run.newHandle_Collisions(&o);
         EXPECT_EQ(run.rhEvtProg->rhCurCode, c.raised ? code(-13, TEXT) : 0);
