@@ -12,6 +12,7 @@
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CollisionGrid.h"
 #include "Services/Int32.h"
 
 void CRAni::init(CObject* object) {

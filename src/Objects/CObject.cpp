@@ -2,6 +2,7 @@
 
 #include "Application/CRunApp.h"
 #include "Banks/CImageBank.h"
+#include "Objects/IBoxWatcher.h"
 #include "RunLoop/CRun.h"
 
 CObject::CObject() = default;
@@ -26,7 +27,7 @@ void CObject::setScale(double scaleX, double scaleY) {
 }
 
 void CObject::boxChanged() {
-    if (hoGridPlace.in && hoAdRunHeader != nullptr) hoAdRunHeader->rhColGrid.changed(*this);
+    if (hoGridPlace.grid != nullptr) hoGridPlace.grid->changed(*this);
 }
 
 int CObject::fixedValue() const {

@@ -15,7 +15,7 @@
 #include "Objects/BoxField.h"
 #include "Objects/CRCom.h"
 #include "Objects/ObjectRef.h"
-#include "RunLoop/GridPlace.h"
+#include "Objects/GridPlace.h"
 #include "Services/CArrayList.h"
 #include "Sprites/CRSpr.h"
 #include "Values/CRVal.h"

@@ -17,7 +17,6 @@
 #include "Expressions/CValue.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CObjInfo.h"
-#include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
 #include "Services/CFontInfo.h"
 
@@ -33,6 +32,7 @@ class CDemoRecord;
 class CForEach;
 class CRunExtension;
 class CRunFrame;
+class CRunCollisions;
 
 class CRun {
 public:
@@ -235,8 +235,8 @@ public:
     void f_UpdateWindowPos(int nx, int ny);
     void updateActivityZone();
 
-    // Collisions (CRunCollisions.cpp). Boxes are in level pixels, right and
-    // bottom exclusive; layer -1 means every layer.
+    // Collisions, answered by the run's CRunCollisions. Boxes are in level
+    // pixels, right and bottom exclusive; layer -1 means every layer.
     static constexpr int BORDER_LEFT = 1;
     static constexpr int BORDER_RIGHT = 2;
     static constexpr int BORDER_TOP = 4;
@@ -278,14 +278,9 @@ public:
     // Shots still waiting for their shooter.
     int rhWaitingShots = 0;
     int rhNObjects = 0;
-    // The objects made by f_CreateObject, by the cells their boxes cover.
-    CollisionGrid rhColGrid;
-    // The grid's answer to the last search, kept to reuse its storage.
-    std::vector<CollisionGrid::Near> rhColNear;
-    // By slot, the last test of the pointer over objects that found the
-    // object under the pointer.
-    std::vector<uint32_t> rhMouseOverStamps;
-    uint32_t rhMouseOverStamp = 0;
+    // The collision grid over the objects and the pass that searches it;
+    // the collision entry points above answer through it.
+    std::unique_ptr<CRunCollisions> collisions;
     // Counts insertions into the definitions' chains.
     uint64_t rhChainCount = 0;
     std::vector<std::unique_ptr<CObjInfo>> rhOiList;

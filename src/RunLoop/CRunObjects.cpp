@@ -28,6 +28,7 @@
 #include "Objects/CObject.h"
 #include "Objects/CQuestion.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CRunCollisions.h"
 #include "RunLoop/CRunBaseParent.h"
 
 namespace {
@@ -68,7 +69,7 @@ CObjectCommon* commonOf(const COI* oi) {
 } // namespace
 
 void CRun::createFrameObjects() {
-    rhColGrid.reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()));
+    collisions->grid().reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()));
     const COIList& oiList = *rhApp->OIList;
     if (rhFrame->LOList) {
         for (const auto& lo : rhFrame->LOList->list) {
@@ -183,7 +184,7 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     }
     object->init(common, &cob);
     if ((oe & CObjectCommon::OEFLAG_SPRITES) != 0) object->ros->init2(false);
-    rhColGrid.add(*object);
+    collisions->grid().add(*object);
     return slot;
 }
 
@@ -261,7 +262,7 @@ void CRun::f_KillObject(int slot, bool fast) {
     if (object->roc) object->roc->kill(fast);
     object->kill(fast);
     oi_Delete(object);
-    rhColGrid.remove(*object);
+    collisions->grid().remove(*object);
     object->hoCreationId = 0;
     rhObjectList[static_cast<size_t>(slot)] = nullptr;
     --rhNObjects;

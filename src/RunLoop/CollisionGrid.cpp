@@ -50,7 +50,7 @@ CollisionGrid::Box CollisionGrid::boxOf(const CObject& o, int x, int y) {
 void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots) {
     levelWidth_ = std::max(levelWidth, 1);
     levelHeight_ = std::max(levelHeight, 1);
-    resize(6);
+    emptyCells(6);
     big_.clear();
     const size_t slots = static_cast<size_t>(std::max(maxSlots, 0));
     records_.assign(slots, Record{});
@@ -79,7 +79,7 @@ int CollisionGrid::fittedShift(int shift) const {
 }
 
 // Empty cells of the fitted size.
-void CollisionGrid::resize(int shift) {
+void CollisionGrid::emptyCells(int shift) {
     shift_ = fittedShift(shift);
     cols_ = cellsFor(levelWidth_, shift_);
     rows_ = cellsFor(levelHeight_, shift_);
@@ -158,11 +158,11 @@ void CollisionGrid::unplace(int slot) {
 
 void CollisionGrid::add(CObject& o) {
     const int slot = o.hoNumber;
-    if (o.hoGridPlace.in || slot < 0 || static_cast<size_t>(slot) >= records_.size() ||
+    if (o.hoGridPlace.grid != nullptr || slot < 0 || static_cast<size_t>(slot) >= records_.size() ||
         records_[static_cast<size_t>(slot)].object != nullptr)
         return;
     o.hoGridPlace = GridPlace{};
-    o.hoGridPlace.in = true;
+    o.hoGridPlace.grid = this;
     records_[static_cast<size_t>(slot)].object = &o;
     seen_[static_cast<size_t>(slot)] = 0;
     read(slot);
@@ -171,7 +171,7 @@ void CollisionGrid::add(CObject& o) {
 }
 
 void CollisionGrid::remove(CObject& o) {
-    if (!o.hoGridPlace.in) return;
+    if (o.hoGridPlace.grid != this) return;
     const int slot = o.hoNumber;
     unplace(slot);
     records_[static_cast<size_t>(slot)].object = nullptr;
@@ -182,7 +182,7 @@ void CollisionGrid::remove(CObject& o) {
 
 void CollisionGrid::changed(CObject& o) {
     GridPlace& p = o.hoGridPlace;
-    if (!p.in || p.dirty) return;
+    if (p.grid != this || p.dirty) return;
     p.dirty = true;
     dirty_.push_back(o.hoNumber);
     // Objects made and killed between searches leave stale slots; binning
@@ -232,7 +232,7 @@ void CollisionGrid::fitCells() {
     const int shift = fittedShift(static_cast<int>(std::lround(ideal)));
     // The level keeps the cells as they are.
     if (shift == shift_) return;
-    resize(shift);
+    emptyCells(shift);
     big_.clear();
     members_ = 0;
     sideSum_ = 0;

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Objects/IBoxWatcher.h"
+
 class CObject;
 class CRCom;
 
-class CollisionGrid {
+class CollisionGrid final : public IBoxWatcher {
 public:
     // Level coordinates; right and bottom are past the box.
     struct Box {
@@ -38,7 +40,7 @@ public:
     void add(CObject& o);
     void remove(CObject& o);
     // Its box, its state bits or its collision flag changed.
-    void changed(CObject& o);
+    void changed(CObject& o) override;
     // The number of objects held.
     int size() const { return count_; }
 
@@ -86,7 +88,7 @@ private:
     };
 
     int fittedShift(int shift) const;
-    void resize(int shift);
+    void emptyCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
     void read(int slot);

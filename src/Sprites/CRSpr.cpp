@@ -12,6 +12,7 @@
 #include "Sprites/InkEffect.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CollisionGrid.h"
 
 namespace {
 

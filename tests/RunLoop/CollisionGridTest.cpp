@@ -16,6 +16,7 @@
 #include "../Objects/ObjectFixture.h"
 #include "Objects/CActive.h"
 #include "RunLoop/CObjInfo.h"
+#include "RunLoop/CRunCollisions.h"
 
 using namespace objtest;
 
@@ -67,7 +68,7 @@ std::pair<std::vector<int>, std::vector<int>> bothWays(CRun& run, CObject& o,
         return slotsOf(run.objectAllCol_IXY(&o, o.roc->rcImage, o.roc->rcAngle, o.roc->rcScaleX,
                                             o.roc->rcScaleY, o.hoX, o.hoY, pairs));
     };
-    EXPECT_EQ(run.rhColGrid.size(), run.rhNObjects);
+    EXPECT_EQ(run.collisions->grid().size(), run.rhNObjects);
     const std::vector<int> byGrid = search();
 
     size_t free = 0;
@@ -171,10 +172,10 @@ TEST(CollisionGrid, HoldsTheObjectsOfTheFrameThatPlays) {
     std::mt19937 random(3);
     Played p(swarm(random));
     CRun& run = p.run();
-    EXPECT_EQ(run.rhColGrid.size(), run.rhNObjects);
+    EXPECT_EQ(run.collisions->grid().size(), run.rhNObjects);
     run.rhQuit = CRun::LOOPEXIT_RESTART;
     p.g.tick();
-    EXPECT_EQ(run.rhColGrid.size(), run.rhNObjects);
+    EXPECT_EQ(run.collisions->grid().size(), run.rhNObjects);
     ASSERT_GT(run.rhNObjects, 0);
     for (int slot = 0; slot < 150; ++slot) {
         const auto [byGrid, byWalk] = bothWays(run, *run.rhObjectList[static_cast<size_t>(slot)], nullptr);
