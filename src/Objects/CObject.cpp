@@ -30,6 +30,10 @@ void CObject::boxChanged() {
     if (hoGridPlace.grid != nullptr) hoGridPlace.grid->changed(*this);
 }
 
+void boxFieldChanged(CObject& owner) {
+    owner.boxChanged();
+}
+
 int CObject::fixedValue() const {
     return static_cast<int32_t>((static_cast<uint32_t>(hoCreationId) << 16) |
                                 (static_cast<uint32_t>(hoNumber) & 0xFFFF));

@@ -138,7 +138,3 @@ public:
     std::unique_ptr<CRVal> rov;
 };
 
-inline void BoxField::changed() {
-    owner_->boxChanged();
-}
-

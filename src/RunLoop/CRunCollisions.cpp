@@ -230,7 +230,9 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
                 testedMask = fullMask(run_, image, angle, scaleX, scaleY);
                 maskFetched = true;
             }
-            const CMask* other = testedMask != nullptr ? currentMask(run_, n.com) : nullptr;
+            const CMask* other = testedMask == nullptr ? nullptr
+                                 : n.maskKept          ? n.mask
+                                                       : currentMask(run_, n.com);
             if (other == nullptr ||
                 !testedMask->testMask(tested.left, tested.top, 0, *other, n.box.left, n.box.top, 0))
                 return;

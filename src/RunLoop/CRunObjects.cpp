@@ -69,7 +69,7 @@ CObjectCommon* commonOf(const COI* oi) {
 } // namespace
 
 void CRun::createFrameObjects() {
-    collisions->grid().reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()));
+    collisions->grid().reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()), rhApp->imageBank.get());
     const COIList& oiList = *rhApp->OIList;
     if (rhFrame->LOList) {
         for (const auto& lo : rhFrame->LOList->list) {
@@ -163,7 +163,7 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     const int oe = object->hoOEFlags;
     if ((oe & (CObjectCommon::OEFLAG_ANIMATIONS | CObjectCommon::OEFLAG_MOVEMENTS |
                CObjectCommon::OEFLAG_SPRITES)) != 0) {
-        object->roc = std::make_unique<CRCom>();
+        object->roc = std::make_unique<CRCom>(object);
         object->roc->init();
     }
     if ((oe & CObjectCommon::OEFLAG_MOVEMENTS) != 0) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Banks/CImage.h"
+#include "Banks/CImageBank.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "Services/Int32.h"
+#include "Sprites/CMask.h"
 
 namespace {
 
@@ -47,16 +50,16 @@ CollisionGrid::Box CollisionGrid::boxOf(const CObject& o, int x, int y) {
     return {left, top, int32::saturatingAdd(left, o.hoImgWidth), int32::saturatingAdd(top, o.hoImgHeight)};
 }
 
-void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots) {
+void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageBank* bank) {
     levelWidth_ = std::max(levelWidth, 1);
     levelHeight_ = std::max(levelHeight, 1);
     emptyCells(6);
     big_.clear();
     const size_t slots = static_cast<size_t>(std::max(maxSlots, 0));
     records_.assign(slots, Record{});
-    seen_.assign(slots, 0);
     dirty_.clear();
-    stamp_ = 0;
+    bank_ = bank;
+    bankDrops_ = bank != nullptr ? bank->drops : 0;
     count_ = 0;
     members_ = 0;
     sideSum_ = 0;
@@ -102,6 +105,11 @@ void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) co
     span(b.top, b.bottom, rows_, y1, y2);
 }
 
+const CMask* CollisionGrid::pictureMask(int image) const {
+    CImage* img = bank_ != nullptr ? bank_->getImageFromHandle(image) : nullptr;
+    return img != nullptr ? img->getMask(CMask::GCMF_OBSTACLE, 0, 1, 1) : nullptr;
+}
+
 void CollisionGrid::read(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
     const CObject& o = *r.object;
@@ -117,13 +125,24 @@ void CollisionGrid::read(int slot) {
     e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
     e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
     e.object = r.object;
-    e.com = o.roc.get();
+    r.com = o.roc.get();
+    const CRCom* com = r.com;
+    e.maskKept = !e.boxed && com != nullptr && com->rcAngle == 0 && com->rcScaleX == 1 && com->rcScaleY == 1;
+    if (!e.maskKept) {
+        e.mask = nullptr;
+        r.maskPicture = kNoPicture;
+    } else if (r.maskPicture != com->rcImage) {
+        r.maskPicture = com->rcImage;
+        e.mask = pictureMask(r.maskPicture);
+    }
 }
 
 void CollisionGrid::place(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
     GridPlace& p = r.object->hoGridPlace;
     cellsOf(r.entry.box, p.x1, p.y1, p.x2, p.y2);
+    r.entry.cellX = static_cast<uint16_t>(p.x1);
+    r.entry.cellY = static_cast<uint16_t>(p.y1);
     p.member = r.member;
     if (!p.member) return;
     ++members_;
@@ -164,7 +183,6 @@ void CollisionGrid::add(CObject& o) {
     o.hoGridPlace = GridPlace{};
     o.hoGridPlace.grid = this;
     records_[static_cast<size_t>(slot)].object = &o;
-    seen_[static_cast<size_t>(slot)] = 0;
     read(slot);
     place(slot);
     ++count_;
@@ -191,6 +209,17 @@ void CollisionGrid::changed(CObject& o) {
 }
 
 void CollisionGrid::sync() {
+    if (bank_ != nullptr && bank_->drops != bankDrops_) {
+        // Pictures went: every kept mask is looked up again.
+        bankDrops_ = bank_->drops;
+        for (size_t slot = 0; slot < records_.size(); ++slot) {
+            Record& r = records_[slot];
+            r.maskPicture = kNoPicture;
+            if (r.object == nullptr || r.object->hoGridPlace.dirty) continue;
+            r.object->hoGridPlace.dirty = true;
+            dirty_.push_back(static_cast<int>(slot));
+        }
+    }
     for (const int slot : dirty_) {
         Record& r = records_[static_cast<size_t>(slot)];
         CObject* o = r.object;
@@ -240,91 +269,53 @@ void CollisionGrid::fitCells() {
         if (records_[slot].object != nullptr) place(static_cast<int>(slot));
 }
 
-uint32_t CollisionGrid::nextStamp() {
-    if (++stamp_ == 0) {
-        // Once in four billion searches: forget every mark.
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-    }
-    return stamp_;
-}
-
 bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near>& out) {
     out.clear();
     sync();
     int x1, y1, x2, y2;
     cellsOf(b, x1, y1, x2, y2);
     if ((x2 - x1 + 1) * (y2 - y1 + 1) > kMaxSearchCells) return false;
-    auto meet = [&](const Entry& e) {
-        if (!overlaps(b, e.box)) return;
-        if (byLayer && e.active && e.layer != layer) return;
-        // Its mask is looked up next: the fetch starts now.
-        if (!e.boxed && e.com != nullptr) __builtin_prefetch(e.com);
-        out.push_back({e.object, e.com, e.box, e.active, e.boxed});
+    auto wanted = [&](const Entry& e) {
+        return overlaps(b, e.box) && (!byLayer || !e.active || e.layer == layer);
     };
 
-    // The lists to read: each in slot order.
-    const std::vector<Entry>* lists[kMaxMerged];
-    int count = 0;
-    bool wide = false;
-    if (!big_.empty()) lists[count++] = &big_;
-    for (int y = y1; y <= y2 && !wide; ++y)
+    // The finds of each cell in a run of their own; an object over several
+    // of the cells is met only in the first cell it shares with b, so no
+    // object is in two runs.
+    met_.clear();
+    size_t ends[kMaxSearchCells + 1];
+    int runs = 0;
+    for (const Entry& e : big_)
+        if (wanted(e)) met_.push_back(&e);
+    if (!met_.empty()) ends[runs++] = met_.size();
+    for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) {
-            const std::vector<Entry>& cell = cells_[static_cast<size_t>(y * cols_ + x)];
-            if (cell.empty()) continue;
-            if (count == kMaxMerged) {
-                wide = true;
-                break;
-            }
-            lists[count++] = &cell;
+            for (const Entry& e : cells_[static_cast<size_t>(y * cols_ + x)])
+                if (wanted(e) && std::max<int>(x1, e.cellX) == x && std::max<int>(y1, e.cellY) == y)
+                    met_.push_back(&e);
+            if (met_.size() != (runs == 0 ? 0 : ends[runs - 1])) ends[runs++] = met_.size();
         }
 
-    if (wide) {
-        // Too many lists to merge: every slot met once, then sorted.
-        const uint32_t stamp = nextStamp();
-        found_.clear();
-        auto mark = [&](const Entry& e) {
-            uint32_t& seen = seen_[static_cast<size_t>(e.slot)];
-            if (seen == stamp) return;
-            seen = stamp;
-            found_.push_back(e.slot);
-        };
-        for (const Entry& e : big_)
-            mark(e);
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                for (const Entry& e : cells_[static_cast<size_t>(y * cols_ + x)])
-                    mark(e);
-        std::sort(found_.begin(), found_.end());
-        for (const int slot : found_)
-            meet(records_[static_cast<size_t>(slot)].entry);
+    auto emit = [this, &out](const Entry& e) {
+        const CRCom* com = e.boxed || e.maskKept ? nullptr : records_[static_cast<size_t>(e.slot)].com;
+        out.push_back({e.object, e.mask, com, e.box, e.active, e.boxed, e.maskKept});
+    };
+    if (runs > kMaxMerged)
+        std::sort(met_.begin(), met_.end(), [](const Entry* a, const Entry* c) { return a->slot < c->slot; });
+    if (runs <= 1 || runs > kMaxMerged) {
+        for (const Entry* e : met_)
+            emit(*e);
         return true;
     }
-    if (count == 1) {
-        for (const Entry& e : *lists[0])
-            meet(e);
-        return true;
-    }
-    // A merge of the sorted lists; an object over several cells comes up in
-    // each of them at once and is met once.
-    const Entry* at[kMaxMerged];
-    const Entry* end[kMaxMerged];
-    for (int i = 0; i < count; ++i) {
-        at[i] = lists[i]->data();
-        end[i] = at[i] + lists[i]->size();
-    }
+    size_t at[kMaxMerged];
+    for (int i = 0; i < runs; ++i)
+        at[i] = i == 0 ? 0 : ends[i - 1];
     for (;;) {
         int lowest = -1;
-        const Entry* first = nullptr;
-        for (int i = 0; i < count; ++i)
-            if (at[i] != end[i] && (lowest < 0 || at[i]->slot < lowest)) {
-                lowest = at[i]->slot;
-                first = at[i];
-            }
-        if (first == nullptr) break;
-        meet(*first);
-        for (int i = 0; i < count; ++i)
-            if (at[i] != end[i] && at[i]->slot == lowest) ++at[i];
+        for (int i = 0; i < runs; ++i)
+            if (at[i] != ends[i] && (lowest < 0 || met_[at[i]]->slot < met_[at[lowest]]->slot)) lowest = i;
+        if (lowest < 0) break;
+        emit(*met_[at[lowest]++]);
     }
     return true;
 }
