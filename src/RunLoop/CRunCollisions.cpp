@@ -237,7 +237,11 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
                 !testedMask->testMask(tested.left, tested.top, 0, *other, n.box.left, n.box.top, 0))
                 return;
         }
-        if (!hits) hits = std::make_unique<std::vector<CObject*>>();
+        if (!hits) {
+            // Sized once for the candidates that are left.
+            hits = std::make_unique<std::vector<CObject*>>();
+            hits->reserve(near_.size());
+        }
         hits->push_back(c);
     };
 

@@ -29,7 +29,10 @@ template <typename E> auto findSlot(std::vector<E>& list, int slot) {
 }
 
 template <typename E> void insertSorted(std::vector<E>& list, const E& entry) {
-    list.insert(findSlot(list, entry.slot), entry);
+    if (list.empty() || list.back().slot < entry.slot)
+        list.push_back(entry);
+    else
+        list.insert(findSlot(list, entry.slot), entry);
 }
 
 template <typename E> void eraseSorted(std::vector<E>& list, int slot) {
@@ -220,6 +223,20 @@ void CollisionGrid::sync() {
             dirty_.push_back(static_cast<int>(slot));
         }
     }
+    // When most objects changed (a swarm that moves), reading them and laying
+    // every cell again in slot order costs less than moving their copies.
+    if (dirty_.size() * 2 > static_cast<size_t>(count_)) {
+        for (const int slot : dirty_) {
+            CObject* o = records_[static_cast<size_t>(slot)].object;
+            if (o == nullptr || !o->hoGridPlace.dirty) continue;
+            o->hoGridPlace.dirty = false;
+            read(slot);
+        }
+        dirty_.clear();
+        layCells(shift_);
+        fitCells();
+        return;
+    }
     for (const int slot : dirty_) {
         Record& r = records_[static_cast<size_t>(slot)];
         CObject* o = r.object;
@@ -261,7 +278,16 @@ void CollisionGrid::fitCells() {
     const int shift = fittedShift(static_cast<int>(std::lround(ideal)));
     // The level keeps the cells as they are.
     if (shift == shift_) return;
-    emptyCells(shift);
+    layCells(shift);
+}
+
+void CollisionGrid::layCells(int shift) {
+    if (fittedShift(shift) == shift_) {
+        for (std::vector<Entry>& cell : cells_)
+            cell.clear();
+    } else {
+        emptyCells(shift);
+    }
     big_.clear();
     members_ = 0;
     sideSum_ = 0;
@@ -275,8 +301,11 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
     int x1, y1, x2, y2;
     cellsOf(b, x1, y1, x2, y2);
     if ((x2 - x1 + 1) * (y2 - y1 + 1) > kMaxSearchCells) return false;
+    // Without branches: a cell's entries pass or fail about as often as
+    // not, which no guess follows.
     auto wanted = [&](const Entry& e) {
-        return overlaps(b, e.box) && (!byLayer || !e.active || e.layer == layer);
+        return (b.left < e.box.right) & (b.right > e.box.left) & (b.top < e.box.bottom) &
+               (b.bottom > e.box.top) & (!byLayer | !e.active | (e.layer == layer));
     };
 
     // The finds of each cell in a run of their own; an object over several
@@ -290,10 +319,16 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
     if (!met_.empty()) ends[runs++] = met_.size();
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) {
-            for (const Entry& e : cells_[static_cast<size_t>(y * cols_ + x)])
-                if (wanted(e) && std::max<int>(x1, e.cellX) == x && std::max<int>(y1, e.cellY) == y)
-                    met_.push_back(&e);
-            if (met_.size() != (runs == 0 ? 0 : ends[runs - 1])) ends[runs++] = met_.size();
+            const std::vector<Entry>& cell = cells_[static_cast<size_t>(y * cols_ + x)];
+            size_t n = met_.size();
+            met_.resize(n + cell.size());
+            const Entry** to = met_.data();
+            for (const Entry& e : cell) {
+                to[n] = &e;
+                n += wanted(e) & (std::max<int>(x1, e.cellX) == x) & (std::max<int>(y1, e.cellY) == y);
+            }
+            met_.resize(n);
+            if (n != (runs == 0 ? 0 : ends[runs - 1])) ends[runs++] = n;
         }
 
     auto emit = [this, &out](const Entry& e) {

@@ -114,6 +114,9 @@ private:
     // The shift that suits the members' mean size, with some slack so that
     // sizes near a boundary do not re-bin the grid back and forth.
     void fitCells();
+    // Every held object placed again, in slot order, in cells of 2^shift
+    // pixels (or the fitted size).
+    void layCells(int shift);
 
     int levelWidth_ = 1, levelHeight_ = 1;
     int shift_ = 6;
