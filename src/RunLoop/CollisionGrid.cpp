@@ -150,6 +150,7 @@ void CollisionGrid::place(int slot) {
     if (!p.member) return;
     ++members_;
     sideSum_ += countedSides(r.entry.box);
+    membersChanged_ = true;
     p.big = (p.x2 - p.x1 + 1) * (p.y2 - p.y1 + 1) > kMaxObjectCells;
     if (p.big) {
         insertSorted(big_, r.entry);
@@ -169,6 +170,7 @@ void CollisionGrid::unplace(int slot) {
     p.member = false;
     --members_;
     sideSum_ -= countedSides(r.entry.box);
+    membersChanged_ = true;
     if (p.big) {
         eraseSorted(big_, slot);
         return;
@@ -251,6 +253,7 @@ void CollisionGrid::sync() {
             if (!r.member) continue;
             // Same cells: their copies take the new box.
             sideSum_ += countedSides(r.entry.box) - countedSides(before.entry.box);
+            membersChanged_ = true;
             if (p.big) {
                 updateSorted(big_, r.entry);
                 continue;
@@ -271,7 +274,8 @@ void CollisionGrid::sync() {
 }
 
 void CollisionGrid::fitCells() {
-    if (members_ == 0) return;
+    if (!membersChanged_ || members_ == 0) return;
+    membersChanged_ = false;
     const double mean = static_cast<double>(sideSum_) / (2.0 * members_);
     const double ideal = std::log2(std::max(mean, 1.0));
     if (std::abs(ideal - shift_) <= 0.75) return;

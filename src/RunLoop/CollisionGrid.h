@@ -137,4 +137,6 @@ private:
     // Members and the sums of their sides, for the cells' size.
     int members_ = 0;
     int64_t sideSum_ = 0;
+    // Since the cells' size was last weighed.
+    bool membersChanged_ = false;
 };
