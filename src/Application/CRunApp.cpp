@@ -5,6 +5,7 @@
 #include "Application/CKeyConvert.h"
 #include "Application/CSysEventKeyDown.h"
 #include "Application/CSysEventWheel.h"
+#include "Banks/SoundAssets.h"
 #include "Events/CEventProgram.h"
 #include "Host/Host.h"
 #include "Services/CChunk.h"

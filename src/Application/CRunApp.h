@@ -38,6 +38,8 @@
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
 
+class SoundAssets;
+
 namespace host {
 class Host;
 class Container;
@@ -407,6 +409,9 @@ public:
     std::unique_ptr<COIList> OIList;
     std::unique_ptr<CImageBank> imageBank;
     std::unique_ptr<CFontBank> fontBank;
+    // The root's decoded sound assets, which every application of the run
+    // plays; null below the root.
+    std::unique_ptr<SoundAssets> soundAssets;
     std::unique_ptr<CSoundBank> soundBank;
     std::unique_ptr<CSoundPlayer> soundPlayer;
     // Null when the data file has no extension list.

@@ -3,6 +3,7 @@
 #include "Application/CRunApp.h"
 
 #include "Application/CKeyConvert.h"
+#include "Banks/SoundAssets.h"
 #include "Host/Host.h"
 #include "Services/CChunk.h"
 #include "Services/CFile.h"
@@ -21,8 +22,11 @@ void CRunApp::load() {
     OIList = std::make_unique<COIList>();
     imageBank = std::make_unique<CImageBank>(this);
     fontBank = std::make_unique<CFontBank>(this);
-    soundBank = std::make_unique<CSoundBank>(this);
-    soundPlayer = std::make_unique<CSoundPlayer>(this);
+    // Sub-applications play the root's assets on the root's host.
+    if (parentApp == nullptr) soundAssets = std::make_unique<SoundAssets>(sounds, host);
+    CRunApp& top = root();
+    soundBank = std::make_unique<CSoundBank>(top.soundAssets.get());
+    soundPlayer = std::make_unique<CSoundPlayer>(this, top.host != nullptr ? &top.host->audio() : nullptr);
 
     readChunks(f);
 

@@ -4,7 +4,8 @@
 #include "Banks/CSound.h"
 #include "Banks/CSoundBank.h"
 
-CSoundPlayer::CSoundPlayer(CRunApp* app) : app(app) {
+CSoundPlayer::CSoundPlayer(CRunApp* app, host::Audio* audio)
+    : app(app), audio_(audio), ended_([this](CSound& sound) { soundComplete(&sound); }) {
     volumes.fill(1);
     pans.fill(0);
 }
@@ -79,6 +80,7 @@ void CSoundPlayer::play(int handle, int nLoops, int channel, bool bUninterruptib
     }
     sounds[at] = chosen;
     if (copy) copies_[at] = std::move(copy);
+    chosen->setPlayer(audio_, ended_);
     chosen->play(nLoops, bUninterruptible, volumes[at], pans[at]);
     // The host had no channel to give: nothing sits on ours.
     if (!chosen->isPlaying()) empty(c);
@@ -128,14 +130,6 @@ bool CSoundPlayer::isSoundPlaying() const {
 
 void CSoundPlayer::soundComplete(CSound* sound) {
     if (const int c = channelOf(sound); c >= 0) empty(c);
-}
-
-void CSoundPlayer::forget(CSound* sound) {
-    for (int c = 0; c < NCHANNELS; ++c)
-        if (sounds[static_cast<size_t>(c)] == sound) {
-            sound->reset();
-            empty(c);
-        }
 }
 
 void CSoundPlayer::setOnOff(bool on) {

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace host {
+class Audio;
+}
 
 class CRunApp;
 class CSound;
@@ -16,7 +21,9 @@ class CSoundPlayer {
 public:
     static constexpr int NCHANNELS = 32;
 
-    explicit CSoundPlayer(CRunApp* app);
+    // audio: where the sounds play, the root application's host's; null
+    // plays nothing.
+    CSoundPlayer(CRunApp* app, host::Audio* audio);
     ~CSoundPlayer();
     CSoundPlayer(const CSoundPlayer&) = delete;
     CSoundPlayer& operator=(const CSoundPlayer&) = delete;
@@ -40,8 +47,6 @@ public:
     bool isSoundPlaying() const;
     // Empties the first channel that holds the sound.
     void soundComplete(CSound* sound);
-    // The bank drops the sound: no channel may keep it.
-    void forget(CSound* sound);
 
     void setMultipleSounds(bool multiple) { bMultipleSounds = multiple; }
     void setOnOff(bool on);
@@ -105,6 +110,9 @@ private:
     void empty(int c);
     void purge() { retired_.clear(); }
 
+    host::Audio* audio_;
+    // What a sound this player started calls when it stops or ends.
+    std::function<void(CSound&)> ended_;
     std::array<std::unique_ptr<CSound>, NCHANNELS> copies_;
     std::vector<std::unique_ptr<CSound>> retired_;
 };

@@ -2,23 +2,10 @@
 
 #include <cmath>
 
-#include "Application/CRunApp.h"
 #include "Host/Audio.h"
-#include "Host/Host.h"
 #include "Services/CFile.h"
 
 namespace {
-
-CRunApp* rootOf(CRunApp* app) {
-    while (app->parentApp != nullptr)
-        app = app->parentApp;
-    return app;
-}
-
-host::Audio* audioOf(CRunApp* app) {
-    CRunApp* root = rootOf(app);
-    return root->host != nullptr ? &root->host->audio() : nullptr;
-}
 
 int loopCount(int n) {
     return n == 0 ? CSound::ENDLESS_LOOPS : n;
@@ -26,7 +13,7 @@ int loopCount(int n) {
 
 } // namespace
 
-CSound::CSound(CRunApp* app) : app(app) {}
+CSound::CSound() = default;
 
 CSound::~CSound() = default;
 
@@ -44,23 +31,29 @@ void CSound::load(int nSound, CFile& file, size_t offset) {
     const size_t length = static_cast<size_t>(file.readAShort());
     name = file.readAStringSize(length);
     numSound = nSound;
-    CRunApp* root = rootOf(app);
-    if (root->soundBank) sound = root->soundBank->clipOf(nSound);
+}
+
+void CSound::setPlayer(host::Audio* a, std::function<void(CSound&)> whenEnded) {
+    audio = a;
+    onEnd = std::move(whenEnded);
+}
+
+void CSound::ended() {
+    if (onEnd) onEnd(*this);
 }
 
 void CSound::startChannel(double ms) {
     soundChannel.reset();
-    host::Audio* audio = audioOf(app);
     if (audio == nullptr || sound == nullptr) {
-        if (app->soundPlayer) app->soundPlayer->soundComplete(this);
+        ended();
         return;
     }
     soundChannel = audio->play(sound, ms, nLoops, volume, pan);
     if (soundChannel)
         soundChannel->setCompleteHandler([this] { soundComplete(); });
-    else if (app->soundPlayer)
+    else
         // The host has no channel to give: the sound ends at once.
-        app->soundPlayer->soundComplete(this);
+        ended();
 }
 
 void CSound::play(int n, bool bUninterruptible, double v, double p) {
@@ -96,7 +89,7 @@ void CSound::stop() {
     if (!soundChannel) return;
     soundChannel.reset();
     soundPosition = -1;
-    if (app->soundPlayer) app->soundPlayer->soundComplete(this);
+    ended();
 }
 
 void CSound::pause() {
@@ -119,6 +112,12 @@ void CSound::reset() {
     soundPosition = -1;
     bPaused = false;
     bLocked = false;
+}
+
+void CSound::leave() {
+    if (!onEnd) return;
+    reset();
+    ended();
 }
 
 void CSound::setVolume(double v) {
@@ -146,17 +145,16 @@ bool CSound::isPlaying() const {
 }
 
 std::unique_ptr<CSound> CSound::duplicate() const {
-    auto copy = std::make_unique<CSound>(app);
+    auto copy = std::make_unique<CSound>();
     copy->handle = handle;
     copy->name = name;
     copy->numSound = numSound;
-    CRunApp* root = rootOf(app);
-    copy->sound = root->soundBank ? root->soundBank->clipOf(numSound) : nullptr;
+    copy->sound = sound;
     return copy;
 }
 
 void CSound::soundComplete() {
     // The host is done with the channel; dropping it here is allowed.
     soundChannel.reset();
-    if (soundPosition == -1 && app->soundPlayer) app->soundPlayer->soundComplete(this);
+    if (soundPosition == -1) ended();
 }

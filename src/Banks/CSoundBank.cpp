@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "Application/CRunApp.h"
-#include "Host/Audio.h"
-#include "Host/Host.h"
+#include "Banks/SoundAssets.h"
 #include "Services/CFile.h"
 
-CSoundBank::CSoundBank(CRunApp* app) : app(app) {}
+CSoundBank::CSoundBank(SoundAssets* assets) : assets(assets) {}
 
 CSoundBank::~CSoundBank() = default;
 
@@ -61,11 +59,12 @@ void CSoundBank::load() {
             const int record = offsetsToSounds[static_cast<size_t>(h)];
             // A handle that the chunk gives no record has nothing to play.
             if (record < 0 || file == nullptr) {
-                app->debug("sound " + std::to_string(h) + " has no record; skipped");
+                if (file != nullptr) file->debug("sound " + std::to_string(h) + " has no record; skipped");
                 continue;
             }
-            sound = std::make_unique<CSound>(app);
+            sound = std::make_unique<CSound>();
             sound->load(record, *file, fileOffsetsToSounds[static_cast<size_t>(h)]);
+            if (assets != nullptr) sound->sound = assets->clipOf(record);
         }
         sound->useCount = count;
         made.push_back(std::move(sound));
@@ -73,7 +72,7 @@ void CSoundBank::load() {
 
     // The sounds left behind go; a player channel must not keep one.
     for (auto& dropped : sounds)
-        if (dropped && app->soundPlayer) app->soundPlayer->forget(dropped.get());
+        if (dropped) dropped->leave();
     sounds = std::move(made);
     nSounds = static_cast<int>(sounds.size());
 
@@ -94,24 +93,4 @@ CSound* CSoundBank::getSoundFromHandle(int handle) const {
 CSound* CSoundBank::getSoundFromIndex(int index) const {
     if (index < 0 || index >= nSounds) return nullptr;
     return sounds[static_cast<size_t>(index)].get();
-}
-
-std::shared_ptr<const host::AudioClip> CSoundBank::clipOf(int n) {
-    if (n < 0) return nullptr;
-    if (static_cast<size_t>(n) >= assets_.size()) assets_.resize(static_cast<size_t>(n) + 1);
-    Asset& asset = assets_[static_cast<size_t>(n)];
-    if (asset.tried) return asset.clip;
-    asset.tried = true;
-    if (static_cast<size_t>(n) >= app->sounds.size()) {
-        app->debug("sound record " + std::to_string(n) + " has no sound asset (there are " +
-                   std::to_string(app->sounds.size()) + "); skipped");
-        return nullptr;
-    }
-    // Without a host there is nothing to play on.
-    if (app->host == nullptr) return nullptr;
-    std::string why;
-    asset.clip = app->host->audio().loadWav(app->sounds[static_cast<size_t>(n)], &why);
-    if (!asset.clip)
-        app->debug("sound asset " + std::to_string(n) + " cannot be played (" + why + "); skipped");
-    return asset.clip;
 }

@@ -11,16 +11,14 @@
 #include "Banks/CSound.h"
 #include "Banks/IEnum.h"
 
-namespace host {
-class AudioClip;
-}
-
 class CFile;
-class CRunApp;
+class SoundAssets;
 
 class CSoundBank : public IEnum {
 public:
-    explicit CSoundBank(CRunApp* app);
+    // assets: the root application's, where the sounds take their audio;
+    // null gives sounds without audio.
+    explicit CSoundBank(SoundAssets* assets);
     ~CSoundBank() override;
 
     // Reads the sound-bank chunk body at the file's position: the handle
@@ -38,12 +36,7 @@ public:
     CSound* getSoundFromHandle(int handle) const;
     CSound* getSoundFromIndex(int index) const;
 
-    // The decoded asset n of this application's sound list (the root's),
-    // decoded once; none, with one debug line, when there is no such asset
-    // or it cannot be decoded.
-    std::shared_ptr<const host::AudioClip> clipOf(int n);
-
-    CRunApp* app;
+    SoundAssets* assets;
     CFile* file = nullptr;
     int nHandlesReel = 0;
     int nHandlesTotal = 0;
@@ -56,11 +49,4 @@ public:
     std::vector<int> handleToIndex;
     std::vector<std::unique_ptr<CSound>> sounds;
     int nSounds = 0;
-
-private:
-    struct Asset {
-        bool tried = false;
-        std::shared_ptr<const host::AudioClip> clip;
-    };
-    std::vector<Asset> assets_;
 };

@@ -4,6 +4,7 @@
 #include "Banks/CImageBank.h"
 #include "Objects/IBoxWatcher.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 CObject::CObject() = default;
 CObject::~CObject() = default;
@@ -32,6 +33,12 @@ void CObject::boxChanged() {
 
 void boxFieldChanged(CObject& owner) {
     owner.boxChanged();
+}
+
+ObjectBox CObject::saturatedBoxAt(int x, int y) const {
+    const int left = int32::saturatingSub(x, hoImgXSpot);
+    const int top = int32::saturatingSub(y, hoImgYSpot);
+    return {left, top, int32::saturatingAdd(left, hoImgWidth), int32::saturatingAdd(top, hoImgHeight)};
 }
 
 int CObject::fixedValue() const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Objects/IBoxWatcher.h"
+#include "Objects/ObjectBox.h"
 
 class CImageBank;
 class CMask;
@@ -24,13 +25,8 @@ class CRCom;
 
 class CollisionGrid final : public IBoxWatcher {
 public:
-    // Level coordinates; right and bottom are past the box.
-    struct Box {
-        int left, top, right, bottom;
-    };
+    using Box = ObjectBox;
 
-    // The object's box with its hot spot at (x, y).
-    static Box boxOf(const CObject& o, int x, int y);
     static bool overlaps(const Box& a, const Box& b) {
         return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
     }
@@ -104,7 +100,7 @@ private:
 
     int fittedShift(int shift) const;
     const CMask* pictureMask(int image) const;
-    void emptyCells(int shift);
+    void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
     void read(int slot);

@@ -12,7 +12,6 @@
 #include "Sprites/InkEffect.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
-#include "RunLoop/CollisionGrid.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ void CRSpr::handle() {
     }
 
     auto inside = [&o](int left, int top, int right, int bottom) {
-        const CollisionGrid::Box b = CollisionGrid::boxOf(o, o.hoX, o.hoY);
+        const ObjectBox b = o.saturatedBox();
         return b.right >= left && b.left <= right && b.bottom >= top && b.top <= bottom;
     };
 
