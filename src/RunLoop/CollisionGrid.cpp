@@ -124,7 +124,8 @@ void CollisionGrid::read(int slot) {
     e.object = r.object;
     r.com = o.roc.get();
     const CRCom* com = r.com;
-    e.maskKept = !e.boxed && com != nullptr && com->rcAngle == 0 && com->rcScaleX == 1 && com->rcScaleY == 1;
+    e.maskKept = r.member && !e.boxed && com != nullptr && com->rcAngle == 0 && com->rcScaleX == 1 &&
+                 com->rcScaleY == 1;
     if (!e.maskKept) {
         e.mask = nullptr;
         r.maskPicture = kNoPicture;
