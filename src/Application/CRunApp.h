@@ -29,7 +29,6 @@
 #include "Banks/CFontBank.h"
 #include "Banks/CImageBank.h"
 #include "Banks/CSoundBank.h"
-#include "Expressions/CValue.h"
 #include "Extensions/CExtLoader.h"
 #include "Extensions/CExtStorage.h"
 #include "OI/COIList.h"
@@ -37,6 +36,7 @@
 #include "RunLoop/CSaveGlobal.h"
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
+#include "Services/CValue.h"
 
 class SoundAssets;
 
