@@ -15,7 +15,6 @@
 #include "Events/CPosOnLoop.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CPlayerInput.h"
-#include "RunLoop/CollisionGrid.h"
 
 class CDemoRecord;
 class CEvent;
@@ -31,6 +30,7 @@ class CRect;
 class CRunApp;
 class CRunExtension;
 class CRunFrame;
+class CRunCollisions;
 class TimerEvents;
 
 class CRun {
@@ -227,8 +227,8 @@ public:
     void f_UpdateWindowPos(int nx, int ny);
     void updateActivityZone();
 
-    // Collisions (CRunCollisions.cpp). Boxes are in level pixels, right and
-    // bottom exclusive; layer -1 means every layer.
+    // Collisions, answered by the run's CRunCollisions. Boxes are in level
+    // pixels, right and bottom exclusive; layer -1 means every layer.
     static constexpr int BORDER_LEFT = 1;
     static constexpr int BORDER_RIGHT = 2;
     static constexpr int BORDER_TOP = 4;
@@ -270,14 +270,9 @@ public:
     // Shots still waiting for their shooter.
     int rhWaitingShots = 0;
     int rhNObjects = 0;
-    // The objects made by f_CreateObject, by the cells their boxes cover.
-    CollisionGrid rhColGrid;
-    // The grid's answer to the last search, kept to reuse its storage.
-    std::vector<CollisionGrid::Near> rhColNear;
-    // By slot, the last test of the pointer over objects that found the
-    // object under the pointer.
-    std::vector<uint32_t> rhMouseOverStamps;
-    uint32_t rhMouseOverStamp = 0;
+    // The collision grid over the objects and the pass that searches it;
+    // the collision entry points above answer through it.
+    std::unique_ptr<CRunCollisions> collisions;
     // Counts insertions into the definitions' chains.
     uint64_t rhChainCount = 0;
     std::vector<std::unique_ptr<CObjInfo>> rhOiList;
