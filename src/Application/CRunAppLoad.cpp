@@ -20,7 +20,7 @@ void CRunApp::load() {
     f.skipBytes(12);
 
     OIList = std::make_unique<COIList>();
-    imageBank = std::make_unique<CImageBank>(this);
+    imageBank = std::make_unique<CImageBank>(nearestHost());
     fontBank = std::make_unique<CFontBank>(this);
     // Sub-applications play the root's assets on the root's host.
     if (parentApp == nullptr) soundAssets = std::make_unique<SoundAssets>(sounds, host);

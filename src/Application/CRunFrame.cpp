@@ -104,7 +104,7 @@ void CRunFrame::readFrame(int index) {
             loadLayerEffects(end);
             break;
         case CHUNK_FRAMEITEMINSTANCES:
-            LOList->load(a, chunk.chSize);
+            LOList->load(f, *a.OIList, chunk.chSize);
             break;
         case CHUNK_FRAMEEVENTS:
             evtProg->load(f, end);

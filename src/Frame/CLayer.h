@@ -21,7 +21,7 @@ class Shape;
 class CBackInstance;
 class CFile;
 class CMask;
-class CRunApp;
+struct AppDisplay;
 
 class CLayer {
 public:
@@ -40,7 +40,7 @@ public:
     // Bytes of one layer-effect record.
     static constexpr size_t EFFECT_RECORD_SIZE = 20;
 
-    explicit CLayer(CRunApp* app);
+    explicit CLayer(AppDisplay* app);
     ~CLayer();
     CLayer(const CLayer&) = delete;
     CLayer& operator=(const CLayer&) = delete;
@@ -107,7 +107,7 @@ public:
     bool deleteAddedBackdropsAt(int x, int y, bool fine);
     void deleteAddedBackdrops();
 
-    CRunApp* app;
+    AppDisplay* app;
 
     int dwOptions = 0;
     double xCoef = 0;
