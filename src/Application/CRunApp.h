@@ -22,24 +22,25 @@
 #include <utility>
 #include <vector>
 
-#include "Application/CEmbeddedFile.h"
-#include "Application/CRunFrame.h"
-#include "Application/CSoundPlayer.h"
-#include "Application/CSysEvent.h"
-#include "Banks/CFontBank.h"
-#include "Banks/CImageBank.h"
-#include "Banks/CSoundBank.h"
 #include "Expressions/CValue.h"
-#include "Extensions/CExtLoader.h"
-#include "Extensions/CExtStorage.h"
 #include "Frame/AppDisplay.h"
-#include "OI/COIList.h"
-#include "RunLoop/CRun.h"
-#include "RunLoop/CSaveGlobal.h"
-#include "Services/ByteArray.h"
-#include "Services/CFile.h"
 
+class CBinaryFile;
+class CEmbeddedFile;
+class CExtLoader;
+class CExtStorage;
+class CFile;
+class CFontBank;
+class CImageBank;
+class COIList;
+class CRun;
+class CRunFrame;
+class CSaveGlobal;
+class CSoundBank;
+class CSoundPlayer;
+class CSysEvent;
 class SoundAssets;
+struct ByteArray;
 
 namespace host {
 class Host;

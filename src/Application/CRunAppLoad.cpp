@@ -2,9 +2,16 @@
 // header, the game-wide values, the frame table and where each frame starts.
 #include "Application/CRunApp.h"
 
+#include "Application/CEmbeddedFile.h"
 #include "Application/CKeyConvert.h"
+#include "Application/CSoundPlayer.h"
+#include "Banks/CFontBank.h"
+#include "Banks/CImageBank.h"
+#include "Banks/CSoundBank.h"
 #include "Banks/SoundAssets.h"
+#include "Extensions/CExtLoader.h"
 #include "Host/Host.h"
+#include "OI/COIList.h"
 #include "Services/CChunk.h"
 #include "Services/CFile.h"
 #include "Services/DataError.h"

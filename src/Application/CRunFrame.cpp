@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Application/CRunApp.h"
+#include "Banks/CFontBank.h"
+#include "Banks/CImageBank.h"
+#include "Banks/CSoundBank.h"
 #include "Frame/CLO.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"

@@ -24,6 +24,10 @@ void CSoundPlayer::empty(int c) {
     if (copies_[static_cast<size_t>(c)]) retired_.push_back(std::move(copies_[static_cast<size_t>(c)]));
 }
 
+void CSoundPlayer::purge() {
+    retired_.clear();
+}
+
 void CSoundPlayer::play(int handle, int nLoops, int channel, bool bUninterruptible) {
     purge();
     if (!bOn || app->soundBank == nullptr) return;

@@ -108,7 +108,7 @@ private:
     // Empties channel c; a copy it owned waits in retired_ until a safe
     // point, since it may be the caller.
     void empty(int c);
-    void purge() { retired_.clear(); }
+    void purge();
 
     host::Audio* audio_;
     // What a sound this player started calls when it stops or ends.

@@ -9,12 +9,14 @@
 
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
+#include "Application/CSoundPlayer.h"
 #include "Banks/CImage.h"
 #include "Banks/CImageBank.h"
 #include "Frame/CBackInstance.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
+#include "OI/COIList.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
 

@@ -12,7 +12,9 @@
 
 #include "AppFramework.h"
 #include "Application/CRunApp.h"
+#include "Application/CRunFrame.h"
 #include "Host/HeadlessHost.h"
+#include "RunLoop/CRun.h"
 #include "RuntimeMain.h"
 #include "writer/AppWriter.h"
 

@@ -10,6 +10,8 @@
 
 #include "../Application/StateMachineFixture.h"
 #include "Application/CRunApp.h"
+#include "Application/CRunFrame.h"
+#include "Extensions/CExtLoader.h"
 #include "Extensions/CExtension.h"
 #include "Extensions/CRunHostBridge.h"
 #include "Objects/CActive.h"
