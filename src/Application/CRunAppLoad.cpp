@@ -33,7 +33,7 @@ void CRunApp::load() {
     if (parentApp == nullptr) soundAssets = std::make_unique<SoundAssets>(sounds, host);
     CRunApp& top = root();
     soundBank = std::make_unique<CSoundBank>(top.soundAssets.get());
-    soundPlayer = std::make_unique<CSoundPlayer>(this, top.host != nullptr ? &top.host->audio() : nullptr);
+    soundPlayer = std::make_unique<CSoundPlayer>(soundBank.get(), top.host != nullptr ? &top.host->audio() : nullptr);
 
     readChunks(f);
 
