@@ -6,6 +6,7 @@
 
 #include "Actions/CAct.h"
 #include "Events/CEventProgram.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/CValue.h"
 #include "OI/COI.h"
 #include "Objects/CCounter.h"
@@ -23,7 +24,7 @@ public:
         auto* counter = object != nullptr && object->hoType == COI::OBJ_COUNTER ? dynamic_cast<CCounter*>(object)
                                                                                 : nullptr;
         if (counter == nullptr) return;
-        CValue v = rhPtr->get_EventExpressionAny(paramvalue::expression(*this, 0));
+        CValue v = rhPtr->evaluator->get_EventExpressionAny(paramvalue::expression(*this, 0));
         if constexpr (OP == cvalue::SET) {
             counter->cpt_ToFloat(v);
             counter->cpt_Change(v);

@@ -1,6 +1,7 @@
 #include "Actions/ACT_EXTSETTEXTCOLOR.h"
 
 #include "Events/CEventProgram.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_COLOUR.h"
 #include "Params/ParamValue.h"
@@ -12,7 +13,8 @@ void ACT_EXTSETTEXTCOLOR::execute(CRun* rhPtr) {
     if (object == nullptr) return;
     int colour;
     if (evtParams[0]->code == CParam::PARAM_EXPRESSIONNUM)
-        colour = CServices::swapRGB(rhPtr->get_EventExpressionInt(paramvalue::expression(*this, 0)));
+        colour =
+            CServices::swapRGB(rhPtr->evaluator->get_EventExpressionInt(paramvalue::expression(*this, 0)));
     else
         colour = static_cast<const PARAM_COLOUR&>(*evtParams[0]).color;
     CRun::setObjectTextColor(object, colour);

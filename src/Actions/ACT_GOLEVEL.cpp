@@ -1,6 +1,7 @@
 #include "Actions/ACT_GOLEVEL.h"
 
 #include "Application/CRunApp.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_SHORT.h"
 #include "RunLoop/CRun.h"
@@ -17,7 +18,7 @@ void ACT_GOLEVEL::execute(CRun* rhPtr) {
     }
     auto* expression = dynamic_cast<CParamExpression*>(param);
     if (expression == nullptr) return;
-    const int32_t number = rhPtr->get_EventExpressionInt(expression);
+    const int32_t number = rhPtr->evaluator->get_EventExpressionInt(expression);
     if (number < 1 || number > MAX_FRAMES) return;
     int index = number - 1;
     // An application that numbers its frames from 0 takes the number itself.

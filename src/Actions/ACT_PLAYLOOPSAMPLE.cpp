@@ -2,6 +2,7 @@
 
 #include "Application/CRunApp.h"
 #include "Application/CSoundPlayer.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Params/PARAM_SAMPLE.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
@@ -12,7 +13,7 @@ constexpr int ENDLESS = 1000000;
 
 void ACT_PLAYLOOPSAMPLE::execute(CRun* rhPtr) {
     const auto& sound = static_cast<const PARAM_SAMPLE&>(*evtParams[0]);
-    int loops = rhPtr->get_EventExpressionInt(paramvalue::expression(*this, 1));
+    int loops = rhPtr->evaluator->get_EventExpressionInt(paramvalue::expression(*this, 1));
     if (loops == 0) loops = ENDLESS;
     if (CSoundPlayer* player = rhPtr->rhApp->soundPlayer.get())
         player->play(sound.sndHandle, loops, -1, (sound.sndFlags & PARAM_SAMPLE::PSOUNDFLAG_UNINTERRUPTABLE) != 0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Application/CRunApp.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
@@ -10,7 +11,7 @@
 
 void ACT_SETFRAMEALPHACOEF::execute(CRun* rhPtr) {
     CRunApp& app = *rhPtr->rhApp;
-    const int32_t c = rhPtr->get_EventExpressionInt(paramvalue::expression(*this, 0));
+    const int32_t c = rhPtr->evaluator->get_EventExpressionInt(paramvalue::expression(*this, 0));
     const int64_t inverse = 255 - int64_t{c};
     const int32_t a = inverse < 0 ? 0 : inverse > 255 ? 255 : static_cast<int32_t>(inverse);
     const bool tinted = (app.effect & CRSpr::BOP_RGBAFILTER) != 0;

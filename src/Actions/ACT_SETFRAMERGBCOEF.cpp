@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Application/CRunApp.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
@@ -10,7 +11,7 @@
 
 void ACT_SETFRAMERGBCOEF::execute(CRun* rhPtr) {
     CRunApp& app = *rhPtr->rhApp;
-    const int32_t c = rhPtr->get_EventExpressionInt(paramvalue::expression(*this, 0));
+    const int32_t c = rhPtr->evaluator->get_EventExpressionInt(paramvalue::expression(*this, 0));
     const uint32_t old = static_cast<uint32_t>(app.effectParam);
     uint32_t alpha;
     if ((app.effect & CRSpr::BOP_RGBAFILTER) != 0)

@@ -33,6 +33,7 @@
 #include "Actions/ACT_SUBVARGINT.h"
 #include "Actions/CActExtension.h"
 #include "Events/CodeTable.h"
+#include "Events/EventCodes.h"
 #include "Events/ConstantOperand.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_LONG.h"
@@ -52,8 +53,8 @@ template <class T> std::unique_ptr<CAct> make(CAct&& record) {
     return act;
 }
 
-constexpr int CODE_LONG = (0 << 16) | 0xFFFF;
-constexpr int CODE_DOUBLE = (23 << 16) | 0xFFFF;
+using codes::CODE_DOUBLE;
+using codes::CODE_LONG;
 constexpr int PARAM_VALUE_BY_EXPRESSION = 53;
 
 // A token that combines two operands: codes from 1 to 0x13FFFF. A token

@@ -8,10 +8,10 @@
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
-#include "Movements/KindControls.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/Int32.h"
 
 void CRAni::init(CObject* object) {
@@ -72,7 +72,7 @@ bool CRAni::animations() {
     CObject& o = *hoPtr;
     CRCom& rc = *o.roc;
     // The box as the collision tests see it.
-    const CollisionGrid::Box box = CollisionGrid::boxOf(o, o.hoX, o.hoY);
+    const ObjectBox box = o.saturatedBox();
     rc.rcOldX = o.hoX;
     rc.rcOldX1 = box.left;
     rc.rcOldX2 = box.right;
@@ -197,7 +197,7 @@ bool CRAni::animIn(int step) {
     } else {
         if (raAnimDelta == 0 || raAnimStopped) return false;
         int increment = raAnimDelta;
-        if (run.rh4EventCount > 0) increment = kinds::timedChange(run, raAnimDelta);
+        if (run.rh4EventCount > 0) increment = movementTimer::timedChange(run, raAnimDelta);
         // Every 100 above 100 is one frame; the counter keeps the rest.
         int64_t counter = int64_t{raAnimCounter} + increment;
         frame = raAnimFrame;

@@ -69,7 +69,7 @@ void CRunApp::onMouseDown() {
     // A click is where the pointer is when the button goes down, not where
     // the last game loop saw it: a move and a press that arrive in the same
     // tick must hit what lies under the new position.
-    if (run) run->getMouseCoords();
+    if (run) run->playerInput.getMouseCoords();
     const int64_t t = clockMs();
     const int64_t since = t - doubleClickTime;
     if (bClickPending && since >= 0 && since <= DOUBLECLICK_MS) {

@@ -7,7 +7,7 @@
 void CSysEventWheel::execute(CRun* run) {
     if (run == nullptr) return;
     // The wheel conditions hold while this stamp equals the loop's count.
-    run->rhWheelCount = run->rh4EventCount;
+    run->playerInput.rhWheelCount = run->rh4EventCount;
     if (run->rhEvtProg != nullptr)
         run->rhEvtProg->handle_GlobalEvents(delta < 0 ? codes::EVENT_WHEELDOWN : codes::EVENT_WHEELUP);
 }

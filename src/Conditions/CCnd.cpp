@@ -1,10 +1,10 @@
 #include "Conditions/CCnd.h"
 
 #include "Conditions/CCndExtension.h"
-#include "Conditions/CND_COMPAREGDBL.h"
-#include "Conditions/CND_COMPAREGINT.h"
 #include "Conditions/CND_CCOUNTER.h"
 #include "Conditions/CND_CHOOSEALLINZONE_OLD.h"
+#include "Conditions/CND_COMPAREGDBL.h"
+#include "Conditions/CND_COMPAREGINT.h"
 #include "Conditions/CND_ENDGROUP.h"
 #include "Conditions/CND_EVERY2.h"
 #include "Conditions/CND_EXTANIMENDOF.h"
@@ -27,6 +27,7 @@
 #include "Conditions/IEvaObject.h"
 #include "Events/CEventProgram.h"
 #include "Events/CodeTable.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "OI/COI.h"
 #include "Params/CParamExpression.h"
 #include "RunLoop/CRun.h"
@@ -176,7 +177,8 @@ bool CCnd::evaExpObject(CRun* rhPtr, IEvaExpObject& test) {
     for (; object != nullptr; object = prog.evt_NextObject()) {
         // A record without its expression keeps nothing.
         if (expression != nullptr &&
-            test.evaExpRoutine(object, rhPtr->get_EventExpressionInt(expression), expression->comparaison))
+            test.evaExpRoutine(object, rhPtr->evaluator->get_EventExpressionInt(expression),
+                               expression->comparaison))
             continue;
         --n;
         prog.evt_DeleteCurrentObject();

@@ -4,6 +4,7 @@
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Events/ExtensionParams.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Extensions/CExtension.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_OBJECT.h"
@@ -77,6 +78,6 @@ PARAM_OBJECT* CCndExtension::getParamObject(int i) const {
 bool CCndExtension::compareValues(CRun* rh, int i, CValue& value) const {
     auto* p = dynamic_cast<CParamExpression*>(extparams::at(*this, i));
     if (p == nullptr) return false;
-    CValue other = rh->get_EventExpressionAny(p);
-    return CRun::compareTo(value, other, p->comparaison);
+    CValue other = rh->evaluator->get_EventExpressionAny(p);
+    return CExpressionEvaluator::compareTo(value, other, p->comparaison);
 }

@@ -1,6 +1,7 @@
 #include "Conditions/CND_CCOUNTER.h"
 
 #include "Events/CEventProgram.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "OI/COI.h"
 #include "Objects/CCounter.h"
 #include "Params/CParamExpression.h"
@@ -22,8 +23,8 @@ bool CND_CCOUNTER::eva2(CRun* rhPtr) {
             object->hoType == COI::OBJ_COUNTER ? dynamic_cast<CCounter*>(object) : nullptr;
         if (counter != nullptr) {
             CValue value = counter->cpt_GetValue();
-            CValue other = rhPtr->get_EventExpressionAny(expression);
-            if (CRun::compareTo(value, other, expression->comparaison)) continue;
+            CValue other = rhPtr->evaluator->get_EventExpressionAny(expression);
+            if (CExpressionEvaluator::compareTo(value, other, expression->comparaison)) continue;
         }
         --n;
         prog.evt_DeleteCurrentObject();

@@ -6,6 +6,7 @@
 #include "Application/CRunApp.h"
 #include "Conditions/CCnd.h"
 #include "Events/ConstantOperand.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "RunLoop/CRun.h"
 
@@ -13,7 +14,7 @@ template <int COMPARISON> class CND_COMPAREGDBL : public CCnd {
 public:
     bool eva1(CRun* rhPtr, CObject*) override { return eva2(rhPtr); }
     bool eva2(CRun* rhPtr) override {
-        return CRun::compareToDouble(rhPtr->rhApp->getGlobalValueAt(num), value, COMPARISON);
+        return CExpressionEvaluator::compareToDouble(rhPtr->rhApp->getGlobalValueAt(num), value, COMPARISON);
     }
     // Parameter 0: the value number; parameter 1: an expression whose first
     // token, a real constant, is the operand.

@@ -10,6 +10,7 @@
 #include "Application/CRunApp.h"
 #include "Conditions/CCnd.h"
 #include "Events/ConstantOperand.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/EXP_LONG.h"
 #include "RunLoop/CRun.h"
 
@@ -17,7 +18,7 @@ template <int COMPARISON> class CND_COMPAREGINT : public CCnd {
 public:
     bool eva1(CRun* rhPtr, CObject*) override { return eva2(rhPtr); }
     bool eva2(CRun* rhPtr) override {
-        return CRun::compareToInt(rhPtr->rhApp->getGlobalValueAt(num), value, COMPARISON);
+        return CExpressionEvaluator::compareToInt(rhPtr->rhApp->getGlobalValueAt(num), value, COMPARISON);
     }
     // Parameter 0: the value number; parameter 1: an expression whose first
     // token, an integer constant, is the operand.

@@ -1,5 +1,6 @@
 #include "Conditions/CND_EXTCMPFRAME.h"
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "Objects/CObject.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
@@ -15,7 +16,7 @@ bool CND_EXTCMPFRAME::eva2(CRun* rhPtr) {
 bool CND_EXTCMPFRAME::evaExpRoutine(CObject* object, int value, int comparaison) {
     // An object without animations shows no frame to compare.
     if (!object->roa) return false;
-    return CRun::compareTer(object->roa->raAnimFrame, value, comparaison);
+    return CExpressionEvaluator::compareTer(object->roa->raAnimFrame, value, comparaison);
 }
 
 bool CND_EXTCMPFRAME::specialise() {

@@ -11,6 +11,7 @@
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
 #include "Events/ConstantOperand.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/CValue.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_LONG.h"
@@ -56,9 +57,9 @@ public:
 private:
     bool compare(const CValue& v) const {
         if constexpr (std::is_same_v<Token, EXP_LONG>)
-            return CRun::compareToInt(v, value, comparaison);
+            return CExpressionEvaluator::compareToInt(v, value, comparaison);
         else
-            return CRun::compareToDouble(v, value, comparaison);
+            return CExpressionEvaluator::compareToDouble(v, value, comparaison);
     }
 };
 

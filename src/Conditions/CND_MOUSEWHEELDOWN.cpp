@@ -7,5 +7,5 @@ bool CND_MOUSEWHEELDOWN::eva1(CRun*, CObject*) {
 }
 
 bool CND_MOUSEWHEELDOWN::eva2(CRun* rhPtr) {
-    return rhPtr->rhWheelCount == rhPtr->rh4EventCount;
+    return rhPtr->playerInput.rhWheelCount == rhPtr->rh4EventCount;
 }

@@ -7,5 +7,5 @@ bool CND_MOUSEWHEELUP::eva1(CRun*, CObject*) {
 }
 
 bool CND_MOUSEWHEELUP::eva2(CRun* rhPtr) {
-    return rhPtr->rhWheelCount == rhPtr->rh4EventCount;
+    return rhPtr->playerInput.rhWheelCount == rhPtr->rh4EventCount;
 }

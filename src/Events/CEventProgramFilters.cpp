@@ -18,16 +18,6 @@ bool live(const CObject& o) {
     return (o.hoFlags & CObject::HOF_DESTROYED) == 0;
 }
 
-struct Box {
-    int64_t left, top, right, bottom;
-};
-
-Box boxOf(const CObject& o) {
-    const int64_t left = int64_t{o.hoX} - o.hoImgXSpot;
-    const int64_t top = int64_t{o.hoY} - o.hoImgYSpot;
-    return {left, top, left + o.hoImgWidth, top + o.hoImgHeight};
-}
-
 } // namespace
 
 bool CEventProgram::czaCompare(const PARAM_ZONE& zone, const CObject& object) {
@@ -39,7 +29,7 @@ bool CEventProgram::ctoCompare(const PARAM_ZONE& zone, const CObject& object) {
 }
 
 bool CEventProgram::losCompare(int x1, int y1, int x2, int y2, const CObject& object) {
-    const Box b = boxOf(object);
+    const ObjectBox b = object.saturatedBox();
     const int64_t dx = int64_t{x2} - x1;
     const int64_t dy = int64_t{y2} - y1;
     if (dx > dy) {

@@ -23,11 +23,10 @@ using codes::EVENT_CLICKOBJECT;
 // The pointer of the last game loop is over the object: in its box, and for
 // an active object without the box flag on a solid pixel of its mask.
 bool underPointer(const CRun& run, CObject& object) {
-    const int64_t x = run.rh2MouseX;
-    const int64_t y = run.rh2MouseY;
-    const int64_t left = int64_t{object.hoX} - object.hoImgXSpot;
-    const int64_t top = int64_t{object.hoY} - object.hoImgYSpot;
-    if (x < left || x >= left + object.hoImgWidth || y < top || y >= top + object.hoImgHeight) return false;
+    const int64_t x = run.playerInput.rh2MouseX;
+    const int64_t y = run.playerInput.rh2MouseY;
+    const ObjectBox box = object.saturatedBox();
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return false;
     if (object.hoType != COI::OBJ_SPR || !object.roc ||
         (object.ros && (object.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0))
         return true;
@@ -37,8 +36,7 @@ bool underPointer(const CRun& run, CObject& object) {
     if (image == nullptr) return false;
     const CMask* mask = image->getMask(CMask::GCMF_OBSTACLE, static_cast<int>(object.roc->rcAngle),
                                        object.roc->rcScaleX, object.roc->rcScaleY);
-    return mask != nullptr && mask->testPoint(static_cast<int>(left), static_cast<int>(top),
-                                              static_cast<int>(x), static_cast<int>(y));
+    return mask != nullptr && mask->testPoint(box.left, box.top, static_cast<int>(x), static_cast<int>(y));
 }
 
 } // namespace
@@ -55,7 +53,7 @@ void CEventProgram::onMouseButton(int button, int clicks) {
     const int code = button + (clicks == 2 ? PARAMCLICK_DOUBLE : 0);
     run.rh4TimeOut = 0;
     // A mouse-steered movement takes the button for itself.
-    if (run.rhMouseUsed != 0) return;
+    if (run.playerInput.rhMouseUsed != 0) return;
     rhCurParam0 = rh2CurrentClick = code;
     handle_GlobalEvents(EVENT_CLICK);
     handle_GlobalEvents(EVENT_CLICK2);

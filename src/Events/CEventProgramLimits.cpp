@@ -96,7 +96,7 @@ void CEventProgram::make_ColList1(CEventGroup& line, int h) {
         if (cnd == nullptr || codes::kind(cnd->evtCode) < COI::OBJ_SPR) continue;
         int value = LIMIT_PAIR + CObjInfo::OILIMITFLAGS_BACKDROPS;
         switch (codes::number(cnd->evtCode)) {
-        case -14: {
+        case codes::EVENT_COLOBJECT: {
             // The objects that h collides with in this line stop it.
             const PARAM_OBJECT* other = objectParam(*cnd, 0);
             if (other == nullptr) break;
@@ -106,10 +106,10 @@ void CEventProgram::make_ColList1(CEventGroup& line, int h) {
                 make_ColList2(h, cnd->evtOiList);
             break;
         }
-        case -12:
+        case codes::EVENT_LEAVEPLAYAREA:
             value = LIMIT_PAIR + shortParam(*cnd, 0);
             [[fallthrough]];
-        case -13:
+        case codes::EVENT_COLBACKDROP:
             for (int oil = qual_GetFirstOiList(cnd->evtOiList); oil != -1; oil = qual_GetNextOiList()) {
                 if (rhPtr->rhOiList[static_cast<size_t>(oil)]->oilOi != h) continue;
                 colBuffer.push_back(h);
@@ -156,11 +156,11 @@ void CEventProgram::flagPass(CEventGroup& line) {
         }
 
         switch (number) {
-        case -14:
-        case -4: {
+        case codes::EVENT_COLOBJECT:
+        case codes::EVENT_OVERLAP: {
             const PARAM_OBJECT* other = objectParam(*evt, 0);
             if (other == nullptr) break;
-            const bool collision = number == -14;
+            const bool collision = number == codes::EVENT_COLOBJECT;
             if (collision) {
                 addColList(evt->evtOiList, evt->evtOi, other->oiList, other->oi);
                 addColList(other->oiList, other->oi, evt->evtOiList, evt->evtOi);
@@ -173,11 +173,11 @@ void CEventProgram::flagPass(CEventGroup& line) {
                           flags | (isTypeRealSprite(kind) ? 0 : CObjInfo::OILIMITFLAGS_QUICKEXT));
             break;
         }
-        case -11:
-        case -12:
+        case codes::EVENT_ENTERPLAYAREA:
+        case codes::EVENT_LEAVEPLAYAREA:
             addLimitFlags(evt->evtOiList, CObjInfo::OILIMITFLAGS_QUICKBORDER);
             break;
-        case -13:
+        case codes::EVENT_COLBACKDROP:
             addLimitFlags(evt->evtOiList, CObjInfo::OILIMITFLAGS_QUICKBACK);
             break;
         default:

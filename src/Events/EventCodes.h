@@ -6,31 +6,9 @@
 
 #include <cstdint>
 
-namespace codes {
+#include "Services/ObjectKinds.h"
 
-// Object kinds, the low half of a code. System kinds are below 0.
-struct ObjectKinds {
-    static constexpr int OBJ_PLAYER = -7;
-    static constexpr int OBJ_KEYBOARD = -6;
-    static constexpr int OBJ_CREATE = -5;
-    static constexpr int OBJ_TIMER = -4;
-    static constexpr int OBJ_GAME = -3;
-    static constexpr int OBJ_SPEAKER = -2;
-    static constexpr int OBJ_SYSTEM = -1;
-    static constexpr int OBJ_BOX = 0;
-    static constexpr int OBJ_BKD = 1;
-    static constexpr int OBJ_SPR = 2;
-    static constexpr int OBJ_TEXT = 3;
-    static constexpr int OBJ_QUEST = 4;
-    static constexpr int OBJ_SCORE = 5;
-    static constexpr int OBJ_LIVES = 6;
-    static constexpr int OBJ_COUNTER = 7;
-    static constexpr int OBJ_RTF = 8;
-    static constexpr int OBJ_ZUB = 9;
-    static constexpr int OBJ_LAST = 10;
-    static constexpr int OBJ_PASTED = 11;
-    static constexpr int NUMBEROF_SYSTEMTYPES = 7;
-};
+namespace codes {
 
 // Types of a movement-list entry (mvType, rcMovementType).
 struct MovementTypes {
@@ -77,6 +55,9 @@ constexpr int32_t CODE_OR_FILTERED = code(-24, ObjectKinds::OBJ_SYSTEM);
 constexpr int32_t CODE_OR_LOGICAL = code(-25, ObjectKinds::OBJ_SYSTEM);
 constexpr int32_t CODE_STARTLOOP = code(14, ObjectKinds::OBJ_SYSTEM);
 constexpr int32_t CODE_STRING = code(3, ObjectKinds::OBJ_SYSTEM);
+// Expression tokens of the constants.
+constexpr int32_t CODE_LONG = code(0, ObjectKinds::OBJ_SYSTEM);
+constexpr int32_t CODE_DOUBLE = code(23, ObjectKinds::OBJ_SYSTEM);
 
 // Expression tokens of kind 0 are the operators, numbers 1 to 19; code 0
 // ends a token list.
@@ -106,10 +87,16 @@ constexpr int32_t EVENT_NOMORELIVES = code(-5, ObjectKinds::OBJ_PLAYER);
 // Numbers of the events an object raises with its own kind:
 // code(EVENT_..., object->hoType).
 constexpr int EVENT_ANIMATIONFINISHED = -2;
+// Tested, never raised: the object overlaps another.
+constexpr int EVENT_OVERLAP = -4;
 constexpr int EVENT_ENTERPLAYAREA = -11;
 constexpr int EVENT_LEAVEPLAYAREA = -12;
 constexpr int EVENT_COLBACKDROP = -13;
 constexpr int EVENT_COLOBJECT = -14;
+// The path movement reaches a node, a named node, the end of its path.
+constexpr int EVENT_NODE = -20;
+constexpr int EVENT_ENDOFPATH = -21;
+constexpr int EVENT_NAMEDNODE = -35;
 // A definition's last object is destroyed.
 constexpr int EVENT_DESTROYED = -33;
 // The question's answers, pushed with the question's own kind: any answer

@@ -1,6 +1,7 @@
 #include "Events/ExtensionParams.h"
 
 #include "Events/CEvent.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/CValue.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_COLOUR.h"
@@ -35,17 +36,17 @@ CParam* at(const CEvent& event, int i) {
 
 int32_t expressionInt(CRun* rh, const CEvent& event, int i) {
     CParamExpression* p = expressionAt(event, i);
-    return p != nullptr ? rh->get_EventExpressionInt(p) : 0;
+    return p != nullptr ? rh->evaluator->get_EventExpressionInt(p) : 0;
 }
 
 std::u16string expressionString(CRun* rh, const CEvent& event, int i) {
     CParamExpression* p = expressionAt(event, i);
-    return p != nullptr ? rh->get_EventExpressionString(p) : std::u16string();
+    return p != nullptr ? rh->evaluator->get_EventExpressionString(p) : std::u16string();
 }
 
 CValue expressionAny(CRun* rh, const CEvent& event, int i) {
     CParamExpression* p = expressionAt(event, i);
-    return p != nullptr ? rh->get_EventExpressionAny(p) : CValue(0);
+    return p != nullptr ? rh->evaluator->get_EventExpressionAny(p) : CValue(0);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Extensions/CExtension.h"
 #include "RunLoop/CRun.h"
 
@@ -13,14 +14,14 @@ void CExpExtension::evaluate(CRun* rhPtr) {
     CObject* object = rhPtr->rhEvtProg ? rhPtr->rhEvtProg->get_ExpressionObjects(oiList) : nullptr;
     auto* extension = dynamic_cast<CExtension*>(object);
     if (extension == nullptr) {
-        rhPtr->getCurrentResult().forceInt(0);
+        rhPtr->evaluator->getCurrentResult().forceInt(0);
         return;
     }
     std::unique_ptr<CValue> value = extension->expression(extensionNumber());
     // The slot is asked for after the call: the extension may have read
     // arguments, which moves the evaluator.
     if (value)
-        rhPtr->getCurrentResult().forceValue(*value);
+        rhPtr->evaluator->getCurrentResult().forceValue(*value);
     else
-        rhPtr->getCurrentResult().forceInt(0);
+        rhPtr->evaluator->getCurrentResult().forceInt(0);
 }

@@ -1,5 +1,6 @@
 #include "Expressions/EXP_DOUBLE.h"
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
@@ -10,5 +11,5 @@ void EXP_DOUBLE::load(CFile& file, size_t end) {
 }
 
 void EXP_DOUBLE::evaluate(CRun* rhPtr) {
-    rhPtr->getCurrentResult().forceDouble(value);
+    rhPtr->evaluator->getCurrentResult().forceDouble(value);
 }

@@ -1,7 +1,8 @@
 #include "Expressions/EXP_EMPTY.h"
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 
 void EXP_EMPTY::evaluate(CRun* rhPtr) {
-    rhPtr->getCurrentResult().forceString(u"");
+    rhPtr->evaluator->getCurrentResult().forceString(u"");
 }

@@ -1,6 +1,7 @@
 #include "Expressions/EXP_EXTGETMASS.h"
 
 #include "Events/CEventProgram.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Movements/CMoveExtension.h"
 #include "RunLoop/CRun.h"
 
@@ -10,5 +11,5 @@ void EXP_EXTGETMASS::evaluate(CRun* rhPtr) {
         CObject* object = rhPtr->rhEvtProg->get_ExpressionObjects(oiList);
         if (rhPtr->GetMBase(object) != nullptr) mass = CMoveExtension::of(object)->callMovement(NEXP_EXTGETMASS, 0);
     }
-    rhPtr->getCurrentResult().forceDouble(mass);
+    rhPtr->evaluator->getCurrentResult().forceDouble(mass);
 }

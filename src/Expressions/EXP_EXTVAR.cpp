@@ -1,6 +1,7 @@
 #include "Expressions/EXP_EXTVAR.h"
 
 #include "Events/CEventProgram.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
@@ -14,8 +15,8 @@ void EXP_EXTVAR::loadMore(CFile& file, size_t end) {
 void EXP_EXTVAR::evaluate(CRun* rhPtr) {
     CObject* object = rhPtr->rhEvtProg ? rhPtr->rhEvtProg->get_ExpressionObjects(oiList) : nullptr;
     if (object == nullptr || !object->rov) {
-        rhPtr->getCurrentResult().forceInt(0);
+        rhPtr->evaluator->getCurrentResult().forceInt(0);
         return;
     }
-    rhPtr->getCurrentResult().forceValue(object->rov->getValue(number));
+    rhPtr->evaluator->getCurrentResult().forceValue(object->rov->getValue(number));
 }

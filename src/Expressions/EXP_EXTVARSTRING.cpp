@@ -1,6 +1,7 @@
 #include "Expressions/EXP_EXTVARSTRING.h"
 
 #include "Events/CEventProgram.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
@@ -15,8 +16,8 @@ void EXP_EXTVARSTRING::evaluate(CRun* rhPtr) {
     CObject* object = rhPtr->rhEvtProg ? rhPtr->rhEvtProg->get_ExpressionObjects(oiList) : nullptr;
     // The ten strings exist; a number beyond them reads "".
     if (object == nullptr || !object->rov || number >= CRVal::STRINGS_NUMBEROF_ALTERABLE) {
-        rhPtr->getCurrentResult().forceString(u"");
+        rhPtr->evaluator->getCurrentResult().forceString(u"");
         return;
     }
-    rhPtr->getCurrentResult().forceString(object->rov->getString(number));
+    rhPtr->evaluator->getCurrentResult().forceString(object->rov->getString(number));
 }

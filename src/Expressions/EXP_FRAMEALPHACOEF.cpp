@@ -1,6 +1,7 @@
 #include "Expressions/EXP_FRAMEALPHACOEF.h"
 
 #include "Application/CRunApp.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 #include "Sprites/CRSpr.h"
 
@@ -15,5 +16,5 @@ void EXP_FRAMEALPHACOEF::evaluate(CRun* rhPtr) {
         alpha = 255 - ((app.effectParam >> 24) & 255);
     else
         alpha = app.effectParam == -1 ? 0 : static_cast<int>(static_cast<uint32_t>(app.effectParam) * 2u);
-    rhPtr->getCurrentResult().forceInt(alpha);
+    rhPtr->evaluator->getCurrentResult().forceInt(alpha);
 }

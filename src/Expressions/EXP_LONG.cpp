@@ -1,5 +1,6 @@
 #include "Expressions/EXP_LONG.h"
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
@@ -10,5 +11,5 @@ void EXP_LONG::load(CFile& file, size_t end) {
 }
 
 void EXP_LONG::evaluate(CRun* rhPtr) {
-    rhPtr->getCurrentResult().forceInt(value);
+    rhPtr->evaluator->getCurrentResult().forceInt(value);
 }

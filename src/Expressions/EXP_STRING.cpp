@@ -1,5 +1,6 @@
 #include "Expressions/EXP_STRING.h"
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 #include "Services/RecordBounds.h"
 
@@ -8,7 +9,7 @@ void EXP_STRING::load(CFile& file, size_t end) {
 }
 
 void EXP_STRING::evaluate(CRun* rhPtr) {
-    rhPtr->getCurrentResult().forceString(string);
+    rhPtr->evaluator->getCurrentResult().forceString(string);
 }
 
 const std::u16string& EXP_STRING::getLowercase() {
@@ -20,7 +21,7 @@ const std::u16string& EXP_STRING::getLowercase() {
 }
 
 void EXP_STRING::evaluateAsLowercase(CRun* rhPtr) {
-    rhPtr->getCurrentResult().forceString(getLowercase());
+    rhPtr->evaluator->getCurrentResult().forceString(getLowercase());
 }
 
 std::u16string EXP_STRING::toLower(std::u16string_view s) {

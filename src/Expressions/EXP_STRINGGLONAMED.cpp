@@ -1,6 +1,7 @@
 #include "Expressions/EXP_STRINGGLONAMED.h"
 
 #include "Application/CRunApp.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
@@ -12,5 +13,5 @@ void EXP_STRINGGLONAMED::load(CFile& file, size_t end) {
 }
 
 void EXP_STRINGGLONAMED::evaluate(CRun* rhPtr) {
-    rhPtr->getCurrentResult().forceString(rhPtr->rhApp->getGlobalStringAt(number));
+    rhPtr->evaluator->getCurrentResult().forceString(rhPtr->rhApp->getGlobalStringAt(number));
 }

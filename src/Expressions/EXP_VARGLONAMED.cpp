@@ -1,6 +1,7 @@
 #include "Expressions/EXP_VARGLONAMED.h"
 
 #include "Application/CRunApp.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
@@ -13,5 +14,5 @@ void EXP_VARGLONAMED::load(CFile& file, size_t end) {
 
 void EXP_VARGLONAMED::evaluate(CRun* rhPtr) {
     // A number beyond the global values reads the shared scratch value.
-    rhPtr->getCurrentResult().forceValue(rhPtr->rhApp->getGlobalValueAt(number));
+    rhPtr->evaluator->getCurrentResult().forceValue(rhPtr->rhApp->getGlobalValueAt(number));
 }

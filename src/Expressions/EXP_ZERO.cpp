@@ -1,7 +1,8 @@
 #include "Expressions/EXP_ZERO.h"
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
 
 void EXP_ZERO::evaluate(CRun* rhPtr) {
-    rhPtr->getCurrentResult().forceInt(0);
+    rhPtr->evaluator->getCurrentResult().forceInt(0);
 }

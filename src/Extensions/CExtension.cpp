@@ -6,6 +6,7 @@
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "OI/CObjectCommon.h"
 #include "RunLoop/CRun.h"
 #include "Services/CBinaryFile.h"
@@ -200,8 +201,8 @@ std::unique_ptr<CValue> CExtension::callExpression(CExtension* obj, int n, int p
 
 CValue CExtension::getExpParam() {
     CRun& rh = *hoAdRunHeader;
-    ++rh.rh4CurToken;
+    ++rh.evaluator->rh4CurToken;
     CValue value(0);
-    value.forceValue(rh.getExpression());
+    value.forceValue(rh.evaluator->getExpression());
     return value;
 }

@@ -106,6 +106,8 @@ public:
     // point (with fine, only where it is solid); true when one went.
     bool deleteAddedBackdropsAt(int x, int y, bool fine);
     void deleteAddedBackdrops();
+    // Every backdrop drawn on the back plane since the last reset.
+    const std::vector<std::unique_ptr<CBackInstance>>& backdrops() const { return backdrops_; }
 
     AppDisplay* app;
 

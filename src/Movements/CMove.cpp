@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Movements/CMoveDef.h"
@@ -14,6 +13,7 @@
 #include "Objects/CRCom.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/CPoint.h"
 #include "Services/Int32.h"
 
@@ -130,7 +130,7 @@ bool CMove::newMake_Move(int speed, int dir) {
     }
     dir &= 31;
     int64_t d = int64_t{speed} * 32;
-    if (r.rhFrame != nullptr && (r.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) != 0) {
+    if (movementTimer::timed(r)) {
         const double real = static_cast<double>(speed) * r.rh4MvtTimerCoef * 32;
         d = std::isnan(real) ? 0 : static_cast<int64_t>(std::clamp(real, -1e18, 1e18));
     }
@@ -164,10 +164,8 @@ bool CMove::tst_SpritePosition(int x, int y, int foot, int testKind, bool ignore
     const int flags = oil->oilLimitFlags;
 
     if ((flags & CObjInfo::OILIMITFLAGS_BORDERS) != 0) {
-        const int left = int32::wrappingSub(x, o.hoImgXSpot);
-        const int top = int32::wrappingSub(y, o.hoImgYSpot);
-        if ((r.quadran_Out(left, top, int32::wrappingAdd(left, o.hoImgWidth), int32::wrappingAdd(top, o.hoImgHeight)) & flags) != 0)
-            return false;
+        const ObjectBox b = o.saturatedBoxAt(x, y);
+        if ((r.quadran_Out(b.left, b.top, b.right, b.bottom) & flags) != 0) return false;
     }
     if ((flags & CObjInfo::OILIMITFLAGS_BACKDROPS) != 0 &&
         r.colMask_TestObject_IXY(&o, rc.rcImage, rc.rcAngle, rc.rcScaleX, rc.rcScaleY, x, y, foot, testKind))
@@ -190,9 +188,8 @@ bool CMove::tst_SpritePosition(int x, int y, int foot, int testKind, bool ignore
 void CMove::approachBorders() {
     CObject& o = *hoPtr;
     CRun& r = run();
-    const int left = int32::wrappingSub(o.hoX, o.hoImgXSpot);
-    const int top = int32::wrappingSub(o.hoY, o.hoImgYSpot);
-    const int sides = r.quadran_Out(left, top, int32::wrappingAdd(left, o.hoImgWidth), int32::wrappingAdd(top, o.hoImgHeight));
+    const ObjectBox b = o.saturatedBox();
+    const int sides = r.quadran_Out(b.left, b.top, b.right, b.bottom);
     if ((sides & CRun::BORDER_LEFT) != 0) o.hoX = o.hoImgXSpot;
     if ((sides & CRun::BORDER_RIGHT) != 0) o.hoX = int32::wrappingAdd(int32::wrappingSub(r.rhLevelSx, o.hoImgWidth), o.hoImgXSpot);
     if ((sides & CRun::BORDER_TOP) != 0) o.hoY = o.hoImgYSpot;
@@ -228,7 +225,7 @@ void CMove::mv_Approach(bool stick) {
         return;
     }
     if (run().rhEvtProg == nullptr) return;
-    switch (run().rhEvtProg->rhCurCode >> 16) {
+    switch (codes::number(run().rhEvtProg->rhCurCode)) {
     case EVENT_LEAVEPLAYAREA:
         approachBorders();
         break;
@@ -244,7 +241,7 @@ void CMove::mv_Approach(bool stick) {
 void CMove::mb_Approach(bool ignoreOwn) {
     if (run().rhEvtProg == nullptr) return;
     CObject& o = *hoPtr;
-    switch (run().rhEvtProg->rhCurCode >> 16) {
+    switch (codes::number(run().rhEvtProg->rhCurCode)) {
     case EVENT_LEAVEPLAYAREA:
         approachBorders();
         break;

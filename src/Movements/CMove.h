@@ -94,6 +94,9 @@ public:
     virtual void kill() {}
     virtual void setRotSpeed(int /*speed*/) {}
     virtual void setMaxSpeed(int /*speed*/) {}
+    // The backdrop test of the collision pass for a kind that runs its own
+    // (the platform's); the pass calls it only for such a kind.
+    virtual void mpHandle_Background() {}
 
     // Dispatchers that answer by movement type; a plug-in movement hands
     // them to its module.

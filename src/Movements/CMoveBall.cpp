@@ -9,6 +9,7 @@
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 
 // clang-format off
 const std::array<int, 512> CMoveBall::rebond_List{
@@ -66,7 +67,7 @@ void CMoveBall::move() {
     // The ball moves on even when its animation replaced its movement.
     if (hoPtr->roa) hoPtr->roa->animate();
     if (rmDecValue != 0 && MB_Speed > 0) {
-        MB_Speed = static_cast<int>(std::max<int64_t>(0, int64_t{MB_Speed} - kinds::timedChange(run, rmDecValue)));
+        MB_Speed = static_cast<int>(std::max<int64_t>(0, int64_t{MB_Speed} - movementTimer::timedChange(run, rmDecValue)));
         rc.rcSpeed = MB_Speed >> 8;
     }
     newMake_Move(rc.rcSpeed, rc.rcDir & 31);

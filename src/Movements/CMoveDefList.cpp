@@ -3,40 +3,16 @@
 #include <algorithm>
 #include <span>
 
-#include "Services/RecordBounds.h"
-#include "Movements/CMoveDefBall.h"
 #include "Movements/CMoveDefExtension.h"
-#include "Movements/CMoveDefGeneric.h"
-#include "Movements/CMoveDefMouse.h"
-#include "Movements/CMoveDefPath.h"
-#include "Movements/CMoveDefPlatform.h"
-#include "Movements/CMoveDefRace.h"
-#include "Movements/CMoveDefStatic.h"
+#include "Movements/MovementKinds.h"
 #include "Services/ByteArray.h"
 #include "Services/CFile.h"
 #include "Services/DataError.h"
+#include "Services/RecordBounds.h"
 
 std::unique_ptr<CMoveDef> CMoveDefList::create(int type) {
-    switch (type) {
-    case CMoveDef::MVTYPE_STATIC:
-        return std::make_unique<CMoveDefStatic>();
-    case CMoveDef::MVTYPE_MOUSE:
-        return std::make_unique<CMoveDefMouse>();
-    case CMoveDef::MVTYPE_RACE:
-        return std::make_unique<CMoveDefRace>();
-    case CMoveDef::MVTYPE_GENERIC:
-        return std::make_unique<CMoveDefGeneric>();
-    case CMoveDef::MVTYPE_BALL:
-        return std::make_unique<CMoveDefBall>();
-    case CMoveDef::MVTYPE_TAPED:
-        return std::make_unique<CMoveDefPath>();
-    case CMoveDef::MVTYPE_PLATFORM:
-        return std::make_unique<CMoveDefPlatform>();
-    case CMoveDef::MVTYPE_EXT:
-        return std::make_unique<CMoveDefExtension>();
-    default:
-        return nullptr;
-    }
+    const MovementKind* kind = findMovementKind(type);
+    return kind != nullptr && kind->makeDefinition != nullptr ? kind->makeDefinition() : nullptr;
 }
 
 void CMoveDefList::load(CFile& file, size_t end) {

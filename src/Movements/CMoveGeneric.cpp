@@ -9,6 +9,7 @@
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 
 void CMoveGeneric::init(CObject* object, CMoveDef* def) {
     hoPtr = object;
@@ -46,11 +47,11 @@ void CMoveGeneric::move() {
         int64_t s = MG_Speed;
         if (driven) {
             if ((s >> 8) < rc.rcMaxSpeed) {
-                s += kinds::timedChange(run, rmAccValue);
+                s += movementTimer::timedChange(run, rmAccValue);
                 if ((s >> 8) > rc.rcMaxSpeed) s = int64_t{rc.rcMaxSpeed} * 256;
             }
         } else if (s != 0) {
-            s -= kinds::timedChange(run, rmDecValue);
+            s -= movementTimer::timedChange(run, rmDecValue);
             if (s <= 0) s = 0;
         }
         MG_Speed = static_cast<int>(s);

@@ -4,29 +4,23 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Expressions/CExpressionEvaluator.h"
 #include "Movements/CMoveDefMouse.h"
-#include "Movements/KindControls.h"
 #include "Movements/CRMvt.h"
+#include "Movements/KindControls.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
-
-namespace {
-
-int sat32(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
+#include "Services/Int32.h"
 
 void CMoveMouse::init(CObject* object, CMoveDef* def) {
     hoPtr = object;
     auto* d = static_cast<CMoveDefMouse*>(def);
     CRCom& rc = *hoPtr->roc;
     rc.rcPlayer = d->mvControl;
-    MM_DXMouse = sat32(int64_t{hoPtr->hoX} + d->mmDx);
-    MM_FXMouse = sat32(int64_t{hoPtr->hoX} + d->mmFx);
-    MM_DYMouse = sat32(int64_t{hoPtr->hoY} + d->mmDy);
-    MM_FYMouse = sat32(int64_t{hoPtr->hoY} + d->mmFy);
+    MM_DXMouse = int32::saturate(int64_t{hoPtr->hoX} + d->mmDx);
+    MM_FXMouse = int32::saturate(int64_t{hoPtr->hoX} + d->mmFx);
+    MM_DYMouse = int32::saturate(int64_t{hoPtr->hoY} + d->mmDy);
+    MM_FYMouse = int32::saturate(int64_t{hoPtr->hoY} + d->mmFy);
     rc.rcSpeed = 0;
     MM_OldSpeed = 0;
     MM_Stopped = 0;
@@ -44,18 +38,19 @@ void CMoveMouse::move() {
 
     const int p = rc.rcPlayer;
     // A player number outside 1..4 has no mask and follows the pointer.
-    const int mask = p >= 1 && p <= CRun::MAX_PLAYERS ? run.rh2InputMask[static_cast<size_t>(p - 1)] : 1;
+    const int mask =
+        p >= 1 && p <= CRun::MAX_PLAYERS ? run.playerInput.rh2InputMask[static_cast<size_t>(p - 1)] : 1;
     if (mask != 0) {
         // Raised to the low bound, then lowered to the high one.
-        x = std::max(run.rh2MouseX, MM_DXMouse);
+        x = std::max(run.playerInput.rh2MouseX, MM_DXMouse);
         if (x > MM_FXMouse) x = MM_FXMouse;
-        y = std::max(run.rh2MouseY, MM_DYMouse);
+        y = std::max(run.playerInput.rh2MouseY, MM_DYMouse);
         if (y > MM_FYMouse) y = MM_FYMouse;
         const int64_t dx = int64_t{x} - hoPtr->hoX, dy = int64_t{y} - hoPtr->hoY;
         rc.rcSpeed = static_cast<int>(std::min<int64_t>((std::llabs(dx) + std::llabs(dy)) * 4, 250));
         if (rc.rcSpeed != 0) {
             // A level move is looked up as one pixel of fall.
-            rc.rcDir = CRun::get_DirFromPente(sat32(dx), dy == 0 ? 1 : sat32(dy));
+            rc.rcDir = CExpressionEvaluator::get_DirFromPente(int32::saturate(dx), dy == 0 ? 1 : int32::saturate(dy));
         }
     }
 

@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "Animations/CAnim.h"
-#include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
 #include "Movements/CMoveDefPath.h"
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/CServices.h"
 #include "Services/Int32.h"
 
@@ -18,10 +19,6 @@ namespace {
 constexpr int PARKED = 0x8000;
 // Most a sub-step moves: 8 pixels in 16.16.
 constexpr int64_t MAX_STEP = 0x80000;
-
-int eventCode(int number, int kind) {
-    return static_cast<int>((static_cast<uint32_t>(number) << 16) | (static_cast<uint32_t>(kind) & 0xFFFFu));
-}
 
 } // namespace
 
@@ -93,7 +90,7 @@ void CMovePath::move() {
     }
 
     int b = 256;
-    if (run.rhFrame != nullptr && (run.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) != 0) {
+    if (movementTimer::timed(run)) {
         const double t = 256.0 * run.rh4MvtTimerCoef;
         // Bounded so that the distance below stays within 32 bits.
         b = t >= 65536.0 ? 65536 : t > 0 ? static_cast<int>(t) : 0;
@@ -275,12 +272,12 @@ void CMovePath::mtMessages() {
     if (prog == nullptr) return;
     if (hoPtr->hoMark1 == run.rhLoopCount) {
         prog->rhCurParam0 = 0;
-        prog->handle_Event(hoPtr, eventCode(EVENT_NODE, hoPtr->hoType));
-        prog->handle_Event(hoPtr, eventCode(EVENT_NAMEDNODE, hoPtr->hoType));
+        prog->handle_Event(hoPtr, codes::code(codes::EVENT_NODE, hoPtr->hoType));
+        prog->handle_Event(hoPtr, codes::code(codes::EVENT_NAMEDNODE, hoPtr->hoType));
     }
     if (hoPtr->hoMark2 == run.rhLoopCount) {
         prog->rhCurParam0 = 0;
-        prog->handle_Event(hoPtr, eventCode(EVENT_ENDOFPATH, hoPtr->hoType));
+        prog->handle_Event(hoPtr, codes::code(codes::EVENT_ENDOFPATH, hoPtr->hoType));
     }
 }
 

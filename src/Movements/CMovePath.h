@@ -14,11 +14,6 @@ class CMoveDefPath;
 
 class CMovePath : public CMove {
 public:
-    // Object events raised by the travel.
-    static constexpr int EVENT_NODE = -20;
-    static constexpr int EVENT_ENDOFPATH = -21;
-    static constexpr int EVENT_NAMEDNODE = -35;
-
     void init(CObject* object, CMoveDef* def) override;
     void move() override;
     void stop() override;

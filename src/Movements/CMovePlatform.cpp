@@ -10,12 +10,15 @@
 #include "Banks/CImage.h"
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
+#include "Events/EventCodes.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Movements/CMoveDefPlatform.h"
 #include "Movements/CRMvt.h"
 #include "Movements/KindControls.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 #include "Services/CPoint.h"
 #include "Services/CRect.h"
 #include "Services/Int32.h"
@@ -50,10 +53,6 @@ int64_t keySpeed(int64_t v, bool less, bool more, int64_t acc, int64_t dec, int6
         if (less) v = -v;
     }
     return v;
-}
-
-int clampInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -124,10 +123,10 @@ void CMovePlatform::move() {
     const bool left = (j & kinds::JOY_LEFT) != 0, right = (j & kinds::JOY_RIGHT) != 0;
     calcMBFoot();
 
-    const int64_t acc = kinds::timedChange(run, rmAccValue);
-    const int64_t dec = kinds::timedChange(run, rmDecValue);
+    const int64_t acc = movementTimer::timedChange(run, rmAccValue);
+    const int64_t dec = movementTimer::timedChange(run, rmDecValue);
     const int64_t max = rc.rcMaxSpeed;
-    if (MP_JumpStopped == 0) MP_XSpeed = clampInt(keySpeed(MP_XSpeed, left, right, acc, dec, max));
+    if (MP_JumpStopped == 0) MP_XSpeed = int32::saturate(keySpeed(MP_XSpeed, left, right, acc, dec, max));
 
     int64_t y = MP_YSpeed;
     const int footX = int32::saturate(int64_t{o.hoX} + MP_XMB);
@@ -136,7 +135,7 @@ void CMovePlatform::move() {
     switch (MP_Type) {
     case MPTYPE_JUMP:
     case MPTYPE_FALL:
-        y += kinds::timedChange(run, clampInt(int64_t{MP_Gravity} * 32));
+        y += movementTimer::timedChange(run, int32::saturate(int64_t{MP_Gravity} * 32));
         if (y > MAX_FALL) y = MAX_FALL;
         break;
     case MPTYPE_WALK:
@@ -155,11 +154,11 @@ void CMovePlatform::move() {
         break;
     }
     if (climbing) y = keySpeed(y, up, down, acc, dec, max);
-    MP_YSpeed = clampInt(y);
+    MP_YSpeed = int32::saturate(y);
 
     const int x = MP_XSpeed;
     const int vy = MP_YSpeed;
-    const int d = vy == 0 ? (x < 0 ? 16 : 0) : CRun::get_DirFromPente(x, vy);
+    const int d = vy == 0 ? (x < 0 ? 16 : 0) : CExpressionEvaluator::get_DirFromPente(x, vy);
     const int c = std::abs(Cosinus32[static_cast<size_t>(d)]);
     const int s = std::abs(Sinus32[static_cast<size_t>(d)]);
     const int64_t speed = c >= s ? std::llabs(int64_t{x}) / c : std::llabs(int64_t{vy}) / s;
@@ -208,7 +207,7 @@ void CMovePlatform::move() {
             break;
         }
         if (jump) {
-            MP_YSpeed = clampInt(-int64_t{MP_Jump} * 256);
+            MP_YSpeed = int32::saturate(-int64_t{MP_Jump} * 256);
             MP_Type = MPTYPE_JUMP;
         }
     }
@@ -364,13 +363,11 @@ void CMovePlatform::stop() {
         return;
     }
     o.rom->rmMoveFlag = true;
-    const int event = run.rhEvtProg != nullptr ? run.rhEvtProg->rhCurCode >> 16 : 0;
+    const int event = run.rhEvtProg != nullptr ? codes::number(run.rhEvtProg->rhCurCode) : 0;
     switch (event) {
-    case -12: {
-        const int left = int32::saturate(int64_t{o.hoX} - int64_t{o.hoImgXSpot});
-        const int top = int32::saturate(int64_t{o.hoY} - int64_t{o.hoImgYSpot});
-        const int sides = run.quadran_Out(left, top, int32::saturate(int64_t{left} + o.hoImgWidth),
-                                          int32::saturate(int64_t{top} + o.hoImgHeight));
+    case codes::EVENT_LEAVEPLAYAREA: {
+        const ObjectBox b = o.saturatedBox();
+        const int sides = run.quadran_Out(b.left, b.top, b.right, b.bottom);
         if ((sides & CRun::BORDER_LEFT) != 0) {
             o.hoX = o.hoImgXSpot;
             MP_XSpeed = 0;
@@ -395,8 +392,8 @@ void CMovePlatform::stop() {
         MP_JumpStopped = 0;
         break;
     }
-    case -13:
-    case -14:
+    case codes::EVENT_COLBACKDROP:
+    case codes::EVENT_COLOBJECT:
         MP_NoJump = false;
         switch (MP_Type) {
         case MPTYPE_FALL:
@@ -471,8 +468,7 @@ void CMovePlatform::mpHandle_Background() {
                                          MP_HTFOOT, CRun::CM_TEST_PLATFORM);
     if (hit && run.rhEvtProg != nullptr)
         run.rhEvtProg->handle_Event(
-            &o, static_cast<int>((static_cast<uint32_t>(EVENT_COLBACKDROP) << 16) |
-                                 (static_cast<uint32_t>(o.hoType) & 0xFFFFu)));
+            &o, codes::code(codes::EVENT_COLBACKDROP, o.hoType));
 }
 
 void CMovePlatform::setSpeed(int speed) {

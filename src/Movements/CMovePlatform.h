@@ -22,9 +22,6 @@ public:
     static constexpr int MPJC_BUTTON1 = 2;
     static constexpr int MPJC_BUTTON2 = 3;
 
-    // The event of a collision with a backdrop.
-    static constexpr int EVENT_COLBACKDROP = -13;
-
     void init(CObject* object, CMoveDef* def) override;
     void move() override;
     void stop() override;
@@ -44,7 +41,7 @@ public:
     // The backdrop test of the collision pass: raises the backdrop event
     // when the walker touches a solid backdrop, or a platform with its feet
     // while it does not rise.
-    void mpHandle_Background();
+    void mpHandle_Background() override;
 
     int MP_Type = MPTYPE_WALK;
     // 1/256 speed units; negative left and up.

@@ -8,6 +8,7 @@
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/MovementTimer.h"
 
 void CMoveRace::init(CObject* object, CMoveDef* def) {
     hoPtr = object;
@@ -40,7 +41,7 @@ void CMoveRace::init(CObject* object, CMoveDef* def) {
 }
 
 void CMoveRace::accelerate() {
-    const int64_t s = int64_t{MR_Speed} + kinds::timedChange(*hoPtr->hoAdRunHeader, rmAccValue);
+    const int64_t s = int64_t{MR_Speed} + movementTimer::timedChange(*hoPtr->hoAdRunHeader, rmAccValue);
     const int max = hoPtr->roc->rcMaxSpeed;
     MR_Speed = (s >> 8) > max ? max * 256 : static_cast<int>(s);
 }
@@ -58,7 +59,7 @@ void CMoveRace::move() {
         // Left wins over right.
         const int turn = (j & 4) != 0 ? 1 : (j & 8) != 0 ? -1 : 0;
         if (turn != 0) {
-            const int64_t cpt = int64_t{MR_RotCpt} + kinds::timedChange(run, MR_RotSpeed);
+            const int64_t cpt = int64_t{MR_RotCpt} + movementTimer::timedChange(run, MR_RotSpeed);
             if (cpt > 100) {
                 // The whole hundreds above 100, at once.
                 const int64_t steps = (cpt - 1) / 100;
@@ -83,7 +84,7 @@ void CMoveRace::move() {
                     accelerate();
                 }
             } else {
-                MR_Speed = static_cast<int>(std::max<int64_t>(0, int64_t{MR_Speed} - kinds::timedChange(run, rmDecValue)));
+                MR_Speed = static_cast<int>(std::max<int64_t>(0, int64_t{MR_Speed} - movementTimer::timedChange(run, rmDecValue)));
             }
         } else if (accel) {
             accelerate();

@@ -4,18 +4,10 @@
 #include <cstdint>
 
 #include "Application/CRunApp.h"
-#include "Movements/CMoveBall.h"
-#include "Movements/CMoveBullet.h"
 #include "Movements/CMoveDefExtension.h"
 #include "Movements/CMoveDefList.h"
-#include "Movements/CMoveDisappear.h"
-#include "Movements/CMoveGeneric.h"
-#include "Movements/CMoveMouse.h"
-#include "Movements/CMovePath.h"
-#include "Movements/CMovePlatform.h"
-#include "Movements/CMoveRace.h"
-#include "Movements/CMoveStatic.h"
 #include "Movements/CRunMBase.h"
+#include "Movements/MovementKinds.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CCreateObjectInfo.h"
 #include "Objects/CObject.h"
@@ -23,24 +15,8 @@
 #include "RunLoop/CRun.h"
 
 std::unique_ptr<CMove> CRMvt::createMovement(int type) {
-    switch (type) {
-    case CMoveDef::MVTYPE_STATIC:
-        return std::make_unique<CMoveStatic>();
-    case CMoveDef::MVTYPE_MOUSE:
-        return std::make_unique<CMoveMouse>();
-    case CMoveDef::MVTYPE_RACE:
-        return std::make_unique<CMoveRace>();
-    case CMoveDef::MVTYPE_GENERIC:
-        return std::make_unique<CMoveGeneric>();
-    case CMoveDef::MVTYPE_BALL:
-        return std::make_unique<CMoveBall>();
-    case CMoveDef::MVTYPE_TAPED:
-        return std::make_unique<CMovePath>();
-    case CMoveDef::MVTYPE_PLATFORM:
-        return std::make_unique<CMovePlatform>();
-    default:
-        return nullptr;
-    }
+    const MovementKind* kind = findMovementKind(type);
+    return kind != nullptr && kind->makeMovement != nullptr ? kind->makeMovement() : nullptr;
 }
 
 void CRMvt::replace(std::unique_ptr<CMove> next) {
@@ -71,7 +47,7 @@ void CRMvt::init(int n, CObject* object, CObjectCommon* common, const CCreateObj
             made = createMovement(type);
         }
         if (!made) {
-            made = std::make_unique<CMoveStatic>();
+            made = createMovement(CMoveDef::MVTYPE_STATIC);
             rc.rcMovementType = CMoveDef::MVTYPE_STATIC;
         }
         replace(std::move(made));
@@ -80,7 +56,7 @@ void CRMvt::init(int n, CObject* object, CObjectCommon* common, const CCreateObj
     }
     if (rc.rcMovementType == -1) {
         rc.rcMovementType = CMoveDef::MVTYPE_STATIC;
-        replace(std::make_unique<CMoveStatic>());
+        replace(createMovement(CMoveDef::MVTYPE_STATIC));
         rmMovement->init(object, nullptr);
         rc.rcDir = 0;
     }
@@ -101,10 +77,10 @@ void CRMvt::initSimple(CObject* object, int type, bool noInit) {
     replace(nullptr);
     object->roc->rcMovementType = type;
     if (type == CMoveDef::MVTYPE_DISAPPEAR) {
-        rmMovement = std::make_unique<CMoveDisappear>();
+        rmMovement = createMovement(type);
         object->hoAdRunHeader->bMoveChanged = true;
     } else {
-        rmMovement = std::make_unique<CMoveBullet>();
+        rmMovement = createMovement(CMoveDef::MVTYPE_BULLET);
     }
     rmMovement->hoPtr = object;
     if (!noInit) rmMovement->init(object, nullptr);

@@ -63,7 +63,7 @@ bool CRunMvtExtension::colMaskTestPoint(int x, int y, int layer, int testKind) {
 
 int CRunMvtExtension::getJoystick(int player) {
     if (rh == nullptr || player < 0 || player >= CRun::MAX_PLAYERS) return 0;
-    return rh->rhPlayer[static_cast<size_t>(player)];
+    return rh->playerInput.rhPlayer[static_cast<size_t>(player)];
 }
 
 int CRunMvtExtension::AngleToDir(double angle) {

@@ -1,23 +1,15 @@
 #include "Movements/KindControls.h"
 
-#include "Application/CRunFrame.h"
 #include "Movements/CRMvt.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
-#include "Services/Int32.h"
 
 namespace kinds {
 
 int playerControls(const CObject& object) {
     const int p = object.roc ? object.roc->rcPlayer : 0;
     if (p < 1 || p > CRun::MAX_PLAYERS) return 0;
-    return object.hoAdRunHeader->rhPlayer[static_cast<size_t>(p - 1)];
-}
-
-int timedChange(const CRun& run, int value) {
-    if (run.rhFrame == nullptr || (run.rhFrame->leFlags & CRunFrame::LEF_TIMEDMVTS) == 0) return value;
-    // A long loop's coefficient may carry the product past 32 bits.
-    return int32::truncate(static_cast<double>(value) * run.rh4MvtTimerCoef);
+    return object.hoAdRunHeader->playerInput.rhPlayer[static_cast<size_t>(p - 1)];
 }
 
 void setXPosition(CObject& object, int x) {

@@ -1,9 +1,8 @@
-// What the movement kinds share beyond the base: the player's control bits,
-// per-loop changes scaled in timed frames, and the plain position setters.
+// What the movement kinds share beyond the base: the player's control bits
+// and the plain position setters.
 #pragma once
 
 class CObject;
-class CRun;
 
 namespace kinds {
 
@@ -18,10 +17,6 @@ constexpr int JOY_FIRE2 = 32;
 // The loop's control bits of the object's player (rcPlayer); none for a
 // player number outside 1 to 4.
 int playerControls(const CObject& object);
-// A per-loop change (of speed, or the animation's counter step), scaled by
-// the movement timer coefficient in a frame with timed movements (truncated
-// toward zero, saturated to 32 bits), as it is otherwise.
-int timedChange(const CRun& run, int value);
 // Store a new coordinate; a change sets the move flag, rcChanged and
 // rcCheckCollides.
 void setXPosition(CObject& object, int x);

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "Events/EventCodes.h"
 #include "OI/COC.h"
+#include "Services/ObjectKinds.h"
 
 class CFile;
 class IEnum;
 
-// The object kinds (OBJ_*) come from the codes header.
+// The object kinds (OBJ_*) are those of the event codes.
 class COI : public codes::ObjectKinds {
 public:
     static constexpr int OIFLAG_QUALIFIER = 32768;

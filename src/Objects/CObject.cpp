@@ -3,6 +3,7 @@
 #include "Application/CRunApp.h"
 #include "Banks/CImageBank.h"
 #include "RunLoop/CRun.h"
+#include "Services/Int32.h"
 
 CObject::CObject() = default;
 CObject::~CObject() = default;
@@ -27,6 +28,12 @@ void CObject::setScale(double scaleX, double scaleY) {
 
 void CObject::boxChanged() {
     if (hoGridPlace.in && hoAdRunHeader != nullptr) hoAdRunHeader->rhColGrid.changed(*this);
+}
+
+ObjectBox CObject::saturatedBoxAt(int x, int y) const {
+    const int left = int32::saturatingSub(x, hoImgXSpot);
+    const int top = int32::saturatingSub(y, hoImgYSpot);
+    return {left, top, int32::saturatingAdd(left, hoImgWidth), int32::saturatingAdd(top, hoImgHeight)};
 }
 
 int CObject::fixedValue() const {

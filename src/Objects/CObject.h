@@ -14,11 +14,12 @@
 #include "Movements/CRMvt.h"
 #include "Objects/BoxField.h"
 #include "Objects/CRCom.h"
+#include "Objects/CRVal.h"
+#include "Objects/ObjectBox.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/GridPlace.h"
 #include "Services/CArrayList.h"
 #include "Sprites/CRSpr.h"
-#include "Values/CRVal.h"
 
 class CCreateObjectInfo;
 class CMask;
@@ -84,6 +85,9 @@ public:
     // A field of the collision box, or the collision flag, changed: the run's
     // grid re-reads the object.
     void boxChanged();
+    // The box with the hot spot at (x, y), its edges clamped to 32 bits.
+    ObjectBox saturatedBoxAt(int x, int y) const;
+    ObjectBox saturatedBox() const { return saturatedBoxAt(hoX, hoY); }
 
     int hoNumber = 0;
     int hoCreationId = 0;

@@ -1,6 +1,7 @@
 #include "Params/ParamValue.h"
 
 #include "Events/CEvent.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_SHORT.h"
 #include "Params/PARAM_TIME.h"
@@ -32,7 +33,7 @@ int time(CRun* rhPtr, const CEvent& e, size_t index) {
     if (p == nullptr) return 0;
     if (p->code == CParam::PARAM_EXPRESSIONNUM) {
         CParamExpression* x = expression(e, index);
-        return x != nullptr ? rhPtr->get_EventExpressionInt(x) : 0;
+        return x != nullptr ? rhPtr->evaluator->get_EventExpressionInt(x) : 0;
     }
     const auto* t = dynamic_cast<const PARAM_TIME*>(p);
     return t != nullptr ? t->timer : 0;
@@ -53,7 +54,7 @@ int shortOrExpression(CRun* rhPtr, const CEvent& e, size_t index) {
         return s != nullptr ? s->value : 0;
     }
     CParamExpression* x = expression(e, index);
-    return x != nullptr ? rhPtr->get_EventExpressionInt(x) : 0;
+    return x != nullptr ? rhPtr->evaluator->get_EventExpressionInt(x) : 0;
 }
 
 } // namespace paramvalue

@@ -10,6 +10,7 @@
 #include "Events/CEventProgram.h"
 #include "Events/CForEach.h"
 #include "Events/EventCodes.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Extensions/CExtension.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
@@ -34,7 +35,8 @@ constexpr int OEFLAGS_REDRAWN = 16 | 32 | 512;
 
 } // namespace
 
-CRun::CRun(CRunApp* app, CRunFrame* frame) : rhApp(app), rhFrame(frame) {}
+CRun::CRun(CRunApp* app, CRunFrame* frame)
+    : rhApp(app), rhFrame(frame), evaluator(std::make_unique<CExpressionEvaluator>(this)) {}
 
 CRun::~CRun() = default;
 
@@ -82,7 +84,7 @@ void CRun::allocRunHeader() {
 
     rhDestroyList.assign(static_cast<size_t>(maxObjects / 32 + 1), 0);
     rhMaxObjects = maxObjects;
-    rhNPlayers = rhEvtProg->nPlayers;
+    playerInput.rhNPlayers = rhEvtProg->nPlayers;
 
     rhWindowX = rhFrame->leX;
     rhWindowY = rhFrame->leY;
@@ -94,16 +96,14 @@ void CRun::allocRunHeader() {
     rhQuitBis = 0;
     rhGameFlags &= GAMEFLAGS_PLAY;
     rhGameFlags |= GAMEFLAGS_LIMITEDSCROLL | GAMEFLAGS_REALGAME;
-    rhWheelCount = -1;
+    playerInput.rhWheelCount = -1;
 
-    rh4Results.assign(MAX_INTERMEDIATERESULTS, CValue(0));
-    rh4Operators.assign(MAX_INTERMEDIATERESULTS, nullptr);
-    rh4OpeNull = std::make_unique<CExp>();
+    evaluator->allocStacks();
 
-    rhPlayer = {};
-    rh2OldPlayer = {};
-    rh2NewPlayer = {};
-    rh2InputMask = {};
+    playerInput.rhPlayer = {};
+    playerInput.rh2OldPlayer = {};
+    playerInput.rh2NewPlayer = {};
+    playerInput.rh2InputMask = {};
 
     rhEvtProg->rh2CurrentClick = -1;
     rh4MvtTimerCoef = 0;
@@ -135,7 +135,7 @@ int CRun::prepareFrame() {
             common && (common->ocOEFlags & CObjectCommon::OEFLAG_MOVEMENTS) != 0 && common->ocMovements) {
             for (const auto& move : common->ocMovements->moveList) {
                 if (move->mvType == CMoveDef::MVTYPE_MOUSE && move->mvControl >= 1 && move->mvControl <= 4)
-                    rhMouseUsed |= 1 << (move->mvControl - 1);
+                    playerInput.rhMouseUsed |= 1 << (move->mvControl - 1);
             }
         }
         rhOiList.push_back(std::move(info));
@@ -186,11 +186,11 @@ void CRun::f_InitLoop() {
     rh2PauseCompteur = 0;
 
     for (int p = 0; p < MAX_PLAYERS; ++p) {
-        rhPlayer[p] = 0;
-        rh2OldPlayer[p] = 0;
-        rh2InputMask[p] = 255;
+        playerInput.rhPlayer[p] = 0;
+        playerInput.rh2OldPlayer[p] = 0;
+        playerInput.rh2InputMask[p] = 255;
     }
-    rh2MouseKeys = 0;
+    playerInput.rh2MouseKeys = 0;
 
     rhEvtProg->rh2ActionEndRoutine = false;
     rhEvtProg->rh4CheckDoneInstart = false;
@@ -233,9 +233,7 @@ void CRun::freeRunHeader() {
     rhObjectList.clear();
     rhOiList.clear();
     rhDestroyList.clear();
-    rh4Results.clear();
-    rh4Operators.clear();
-    rh4OpeNull.reset();
+    evaluator->freeStacks();
 }
 
 void CRun::updateFrameDimensions(int width, int height) {
@@ -321,7 +319,7 @@ int CRun::f_GameLoop() {
 
     if (CDemoRecord* demo = playingDemo()) demo->playStep();
 
-    f_PlayerInput();
+    playerInput.f_PlayerInput();
 
     // Every object in slot order; one created above the current slot during
     // the walk is handled in the same walk.
@@ -506,11 +504,11 @@ void CRun::f_StopSamples() {}
 // Pointer
 
 void CRun::captureMouse() {
-    if (rhMouseUsed != 0) setCursorCount(-1);
+    if (playerInput.rhMouseUsed != 0) setCursorCount(-1);
 }
 
 void CRun::freeMouse() {
-    if (rhMouseUsed != 0) setCursorCount(0);
+    if (playerInput.rhMouseUsed != 0) setCursorCount(0);
 }
 
 void CRun::setCursorCount(int count) {

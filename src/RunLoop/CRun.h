@@ -17,6 +17,7 @@
 #include "Expressions/CValue.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CObjInfo.h"
+#include "RunLoop/CPlayerInput.h"
 #include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
 #include "Services/CFontInfo.h"
@@ -29,6 +30,7 @@ class CRect;
 class CRunApp;
 class CExtStorage;
 class CExtension;
+class CExpressionEvaluator;
 class CDemoRecord;
 class CForEach;
 class CRunExtension;
@@ -72,8 +74,7 @@ public:
     static constexpr int UNBOUNDED_LEVEL = 0x7FFFF000;
     // Creation position meaning: the level object's own position.
     static constexpr int INTBAD = 0x7FFFFFFF;
-    static constexpr int MAX_INTERMEDIATERESULTS = 128;
-    static constexpr int MAX_PLAYERS = 4;
+    static constexpr int MAX_PLAYERS = CPlayerInput::MAX_PLAYERS;
 
     CRun(CRunApp* app, CRunFrame* frame);
     ~CRun();
@@ -140,18 +141,10 @@ public:
     void freeMouse();
     void setCursorCount(int count);
 
-    // Player input, pointer and focus (CRunInput.cpp). The input step of
-    // the game loop turns the keys and the mouse into rhPlayer and raises
-    // the player events.
-    void f_PlayerInput();
-    void joyTest();
-    void getMouseCoords();
+    // Pointer and focus (CRunInput.cpp).
     void showMouse();
     void hideMouse();
     bool isMouseOn() const;
-    // 0 while a movement is steered with the mouse.
-    int getXMouse() const;
-    int getYMouse() const;
     // To every sub-application object, in slot order.
     void sendKey(int key, bool down);
     // The child applications whose shown box holds the host display point.
@@ -349,17 +342,8 @@ public:
 
     int rhGameFlags = 0;
 
-    // Input and pointer.
-    std::array<int, MAX_PLAYERS> rhPlayer{};
-    std::array<int, MAX_PLAYERS> rh2OldPlayer{};
-    std::array<int, MAX_PLAYERS> rh2NewPlayer{};
-    std::array<int, MAX_PLAYERS> rh2InputMask{};
-    int rhNPlayers = 0;
-    int rhMouseUsed = 0;
-    int rh2MouseX = 0;
-    int rh2MouseY = 0;
-    int rh2MouseKeys = 0;
-    int rhWheelCount = -1;
+    // The players' input bits and the pointer.
+    CPlayerInput playerInput{*this};
 
     int32_t rh3Graine = 0;
 
@@ -369,46 +353,10 @@ public:
     // The playback while it plays, else null.
     CDemoRecord* playingDemo() const;
 
-    // Expression evaluator.
-    std::vector<CValue> rh4Results;
-    std::vector<CExp*> rh4Operators;
-    std::unique_ptr<CExp> rh4OpeNull;
+    // The expression evaluator and its stacks; every token is handed this
+    // run.
+    std::unique_ptr<CExpressionEvaluator> evaluator;
 
-    // Expression evaluator (CRunExpressions.cpp). An evaluation starting at
-    // stack position b keeps its operands in slots b + 1 upward and its
-    // pending operators in b upward; it ends back at b with the result in
-    // b + 1. Tokens with arguments evaluate them as nested evaluations.
-    CValue& getExpression();
-    // The walk of getExpression; with lowercase, every token is read
-    // through evaluateAsLowercase.
-    CValue& walkExpression(bool lowercase);
-    int32_t get_ExpressionInt();
-    double get_ExpressionDouble();
-    const std::u16string& get_ExpressionString();
-    CValue get_ExpressionAny();
-    std::u16string get_ExpressionStringLowercase();
-    int32_t get_EventExpressionInt(CParamExpression* param);
-    double get_EventExpressionDouble(CParamExpression* param);
-    std::u16string get_EventExpressionString(CParamExpression* param);
-    CValue get_EventExpressionAny(CParamExpression* param);
-    std::u16string get_EventExpressionStringLowercase(CParamExpression* param);
-    void evaluateAsLowercase(CExp* token);
-    CValue& getCurrentResult();
-    CValue& getPreviousResult();
-    CValue& getNextResult();
-    // Comparison codes: 0 equal, 1 different, 2 lower or equal, 3 lower,
-    // 4 greater or equal, 5 greater; any other code compares false.
-    static bool compareTo(CValue& value, CValue& other, int comparaison);
-    static bool compareToInt(const CValue& value, int32_t other, int comparaison);
-    static bool compareToDouble(const CValue& value, double other, int comparaison);
-    static bool compareTer(int a, int b, int comparaison);
-    // The direction 0 to 31 of (dx, dy), y growing downward.
-    static int get_DirFromPente(int dx, int dy);
-
-    int rh4PosPile = 0;
-    const std::vector<std::unique_ptr<CExp>>* rh4Tokens = nullptr;
-    int rh4CurToken = 0;
-    bool bOperande = false;
     // The name of the fast loop being run; nothing in this program runs one.
     std::u16string rh4CurrentFastLoop;
     // Fast loops named by a constant, made by the event program's assembly.

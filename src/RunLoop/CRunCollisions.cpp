@@ -14,7 +14,7 @@
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Frame/CLayer.h"
-#include "Movements/CMovePlatform.h"
+#include "Movements/CMove.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
@@ -61,7 +61,7 @@ CMask* currentMask(CRun& run, const CObject& o) {
 // An object under the point: by box, and for mask-tested actives by the
 // solid pixel there.
 bool underPoint(CRun& run, const CObject& o, int x, int y) {
-    const Box b = CollisionGrid::boxOf(o, o.hoX, o.hoY);
+    const Box b = o.saturatedBox();
     if (!holds(b, x, y)) return false;
     if (!maskTested(o)) return true;
     const CMask* mask = currentMask(run, o);
@@ -98,14 +98,14 @@ bool CRun::newHandle_Collisions(CObject* obj) {
         const CRCom& rc = *obj->roc;
         const int oldIn = quadran_In(rc.rcOldX1, rc.rcOldY1, rc.rcOldX2, rc.rcOldY2);
         if (oldIn != 0) {
-            const Box b = CollisionGrid::boxOf(*obj, obj->hoX, obj->hoY);
+            const Box b = obj->saturatedBox();
             if (quadran_In(b.left, b.top, b.right, b.bottom) == 0) {
                 prog->rhCurParam0 = oldIn;
                 prog->handle_Event(obj, code(EVENT_ENTERPLAYAREA, obj->hoType));
             }
         }
 
-        const Box now = CollisionGrid::boxOf(*obj, obj->hoX, obj->hoY);
+        const Box now = obj->saturatedBox();
         const int w = quadran_In(now.left, now.top, now.right, now.bottom);
         if (obj->rom && (w & obj->rom->rmWrapping) != 0) {
             if ((w & BORDER_LEFT) != 0)
@@ -119,7 +119,7 @@ bool CRun::newHandle_Collisions(CObject* obj) {
         }
 
         const int oldOut = quadran_Out(rc.rcOldX1, rc.rcOldY1, rc.rcOldX2, rc.rcOldY2);
-        const Box after = CollisionGrid::boxOf(*obj, obj->hoX, obj->hoY);
+        const Box after = obj->saturatedBox();
         const int crossed = quadran_Out(after.left, after.top, after.right, after.bottom) & ~oldOut;
         if (crossed != 0) {
             prog->rhCurParam0 = crossed;
@@ -130,9 +130,7 @@ bool CRun::newHandle_Collisions(CObject* obj) {
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_QUICKBACK) != 0 && obj->roc) {
         if (obj->roc->rcMovementType == codes::MovementTypes::MVTYPE_PLATFORM) {
             // The platform movement tests the backdrops itself.
-            if (obj->rom)
-                if (auto* platform = dynamic_cast<CMovePlatform*>(obj->rom->rmMovement.get()))
-                    platform->mpHandle_Background();
+            if (obj->rom && obj->rom->rmMovement) obj->rom->rmMovement->mpHandle_Background();
         } else if (colMask_TestObject_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
                                           obj->roc->rcScaleY, obj->hoX, obj->hoY, 0, CM_TEST_PLATFORM)) {
             prog->handle_Event(obj, code(EVENT_COLBACKDROP, obj->hoType));
@@ -171,7 +169,7 @@ bool CRun::colMask_TestObject_IXY(CObject* object, int image, double angle, doub
     }
     if (kind == COI::OBJ_SPR || kind == COI::OBJ_TEXT || kind == COI::OBJ_SCORE || kind == COI::OBJ_LIVES ||
         kind == COI::OBJ_ZUB) {
-        const Box b = CollisionGrid::boxOf(*object, x, y);
+        const Box b = object->saturatedBoxAt(x, y);
         return layer->testRect(int32::saturatingSub(b.left, rhWindowX),
                                int32::saturatingSub(b.top, rhWindowY),
                                int32::saturatingSub(b.right, rhWindowX),
@@ -207,7 +205,7 @@ bool CRun::colMask_Test_Rect(int x, int y, int w, int h, int nLayer, int testTyp
 std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, int image, double angle,
                                                               double scaleX, double scaleY, int x, int y,
                                                               const std::vector<std::pair<int, int>>* pairs) {
-    const Box tested = CollisionGrid::boxOf(*object, x, y);
+    const Box tested = object->saturatedBoxAt(x, y);
     if ((object->hoFlags & (CObject::HOF_NOCOLLISION | CObject::HOF_DESTROYED)) != 0) return nullptr;
     const bool fine = maskTested(*object);
     const bool filtered = object->hoType == COI::OBJ_SPR && object->ros;
@@ -239,7 +237,7 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         if (!hits) hits = std::make_unique<std::vector<CObject*>>();
         hits->push_back(c);
     };
-    auto consider = [&](CObject* c) { considerAt(c, CollisionGrid::boxOf(*c, c->hoX, c->hoY)); };
+    auto consider = [&](CObject* c) { considerAt(c, c->saturatedBox()); };
     // The grid has judged box, layer, kind and flags from its records.
     auto considerNear = [&](const CollisionGrid::Near& n) {
         CObject* c = n.object;
@@ -342,7 +340,8 @@ bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
     const uint32_t stamp = rhMouseOverStamp;
     bool any = false;
     forEachObject(*this, [&](CObject* o) {
-        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(*this, *o, rh2MouseX, rh2MouseY)) {
+        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 &&
+            underPoint(*this, *o, playerInput.rh2MouseX, playerInput.rh2MouseY)) {
             any = true;
             if (o->hoNumber >= 0 && static_cast<size_t>(o->hoNumber) < stamps.size())
                 stamps[static_cast<size_t>(o->hoNumber)] = stamp;

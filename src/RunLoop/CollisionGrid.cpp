@@ -5,7 +5,6 @@
 
 #include "OI/COI.h"
 #include "Objects/CObject.h"
-#include "Services/Int32.h"
 
 namespace {
 
@@ -41,16 +40,10 @@ template <typename E> void updateSorted(std::vector<E>& list, const E& entry) {
 
 } // namespace
 
-CollisionGrid::Box CollisionGrid::boxOf(const CObject& o, int x, int y) {
-    const int left = int32::saturatingSub(x, o.hoImgXSpot);
-    const int top = int32::saturatingSub(y, o.hoImgYSpot);
-    return {left, top, int32::saturatingAdd(left, o.hoImgWidth), int32::saturatingAdd(top, o.hoImgHeight)};
-}
-
 void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots) {
     levelWidth_ = std::max(levelWidth, 1);
     levelHeight_ = std::max(levelHeight, 1);
-    resize(6);
+    resizeCells(6);
     big_.clear();
     const size_t slots = static_cast<size_t>(std::max(maxSlots, 0));
     records_.assign(slots, Record{});
@@ -79,7 +72,7 @@ int CollisionGrid::fittedShift(int shift) const {
 }
 
 // Empty cells of the fitted size.
-void CollisionGrid::resize(int shift) {
+void CollisionGrid::resizeCells(int shift) {
     shift_ = fittedShift(shift);
     cols_ = cellsFor(levelWidth_, shift_);
     rows_ = cellsFor(levelHeight_, shift_);
@@ -107,7 +100,7 @@ void CollisionGrid::read(int slot) {
     const CObject& o = *r.object;
     Entry& e = r.entry;
     e.slot = slot;
-    e.box = boxOf(o, o.hoX, o.hoY);
+    e.box = o.saturatedBox();
     e.active = o.hoType == COI::OBJ_SPR;
     // An object out of collisions, an active without its sprite component
     // or whose flag is off, is never collided with; every other is, actives
@@ -232,7 +225,7 @@ void CollisionGrid::fitCells() {
     const int shift = fittedShift(static_cast<int>(std::lround(ideal)));
     // The level keeps the cells as they are.
     if (shift == shift_) return;
-    resize(shift);
+    resizeCells(shift);
     big_.clear();
     members_ = 0;
     sideSum_ = 0;

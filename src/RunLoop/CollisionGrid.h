@@ -14,18 +14,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "Objects/ObjectBox.h"
+
 class CObject;
 class CRCom;
 
 class CollisionGrid {
 public:
-    // Level coordinates; right and bottom are past the box.
-    struct Box {
-        int left, top, right, bottom;
-    };
+    using Box = ObjectBox;
 
-    // The object's box with its hot spot at (x, y).
-    static Box boxOf(const CObject& o, int x, int y);
     static bool overlaps(const Box& a, const Box& b) {
         return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
     }
@@ -86,7 +83,7 @@ private:
     };
 
     int fittedShift(int shift) const;
-    void resize(int shift);
+    void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
     void read(int slot);

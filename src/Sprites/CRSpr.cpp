@@ -94,7 +94,7 @@ void CRSpr::handle() {
     }
 
     auto inside = [&o](int left, int top, int right, int bottom) {
-        const CollisionGrid::Box b = CollisionGrid::boxOf(o, o.hoX, o.hoY);
+        const ObjectBox b = o.saturatedBox();
         return b.right >= left && b.left <= right && b.bottom >= top && b.top <= bottom;
     };
 

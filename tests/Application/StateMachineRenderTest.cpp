@@ -4,8 +4,6 @@
 // the frame's background.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "Host/HeadlessHost.h"
 #include "RunLoop/CRun.h"
 #include "RuntimeMain.h"
+#include "Support/DefaultGame.h"
 #include "writer/AppWriter.h"
 
 namespace {
@@ -147,8 +146,7 @@ TEST(StateMachineRender, DisplayOrderOfTheFramesContainers) {
 // The embedded game: a title, a level and an end frame, each with its own
 // backdrops and event lines.
 TEST(StateMachineRender, DefaultGameShowsItsFrames) {
-    std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
-    Program p(std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    Program p(support::defaultGameBytes());
     CRunApp* app = p.main.application();
     ASSERT_NE(app, nullptr);
     ASSERT_EQ(app->gaNbFrames, 4);

@@ -260,13 +260,13 @@ TEST(ObjectConditions, PointerOverAndTheWheelAsFollowingConditions) {
     w.line(conditions(std::move(on)), actions());
     w.line(conditions(std::move(off)), actions());
     w.assemble();
-    w.run.rh2MouseX = 500; // over nothing
+    w.run.playerInput.rh2MouseX = 500; // over nothing
     w.prog.rh2EventCount = 1;
     EXPECT_FALSE(pOn->eva2(&w.run));
     w.prog.rh2EventCount = 2;
     EXPECT_TRUE(pOff->eva2(&w.run));
     EXPECT_EQ(selection(w, a), (std::vector<int>{1, 0}));
-    w.run.rh2MouseX = 105;
+    w.run.playerInput.rh2MouseX = 105;
     w.prog.rh2EventCount = 3;
     EXPECT_TRUE(pOn->eva2(&w.run));
     EXPECT_EQ(selection(w, a), (std::vector<int>{1}));
@@ -277,9 +277,9 @@ TEST(ObjectConditions, PointerOverAndTheWheelAsFollowingConditions) {
     CND_MOUSEWHEELDOWN down;
     EXPECT_TRUE(up.eva1(&w.run, nullptr));
     w.run.rh4EventCount = 7;
-    w.run.rhWheelCount = 6;
+    w.run.playerInput.rhWheelCount = 6;
     EXPECT_FALSE(up.eva2(&w.run));
-    w.run.rhWheelCount = 7;
+    w.run.playerInput.rhWheelCount = 7;
     EXPECT_TRUE(up.eva2(&w.run));
     EXPECT_TRUE(down.eva2(&w.run));
 }

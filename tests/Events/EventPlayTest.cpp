@@ -5,12 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "../Application/StateMachineFixture.h"
 #include "Application/CRunFrame.h"
+#include "Support/DefaultGame.h"
 #include "writer/JsonDescription.h"
 
 namespace {
@@ -103,38 +102,22 @@ TEST(EventPlay, InactiveGroupsStayOut) {
 // costs nothing), and the end frame's button plays again. A frame's first loop runs in the tick that ends the
 // frame before.
 TEST(EventPlay, TheDefaultGameMovesOnByItsLines) {
-    std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    host::HeadlessHost host;
-    auto app = apptest::loadBytes(std::move(bytes), &host);
-    app->startApplication();
-    auto steps = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            host.step();
-    };
-    auto click = [&](int x, int y) {
-        host.mouseMove(x, y);
-        host.step();
-        host.mouseDown();
-        host.step();
-        host.mouseUp();
-        host.step();
-    };
-    steps(1);
+    support::DefaultGame g;
+    CRunApp* app = g.app.app.get();
     EXPECT_EQ(app->currentFrame, 0);
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 1);
-    steps(600);
+    g.tick(600);
     EXPECT_EQ(app->currentFrame, 0);
-    click(40, 40); // the sky is no button
+    g.click(40, 40); // the sky is no button
     EXPECT_EQ(app->currentFrame, 0);
-    steps(60); // a second click this soon would be a double click
+    g.tick(60); // a second click this soon would be a double click
 
-    click(640, 340);
+    g.click(640, 340);
     EXPECT_EQ(app->currentFrame, 1);
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 2);
     int loops = 0;
     while (app->currentFrame == 1 && loops < 6000) {
-        host.step();
+        g.tick();
         ++loops;
     }
     EXPECT_EQ(app->currentFrame, 2);
@@ -145,7 +128,7 @@ TEST(EventPlay, TheDefaultGameMovesOnByItsLines) {
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 3);
     EXPECT_EQ(app->getGlobalValueAt(2).getInt(), 0); // no gem was clicked
 
-    click(640, 420);
+    g.click(640, 420);
     EXPECT_EQ(app->currentFrame, 1);
     EXPECT_EQ(app->getGlobalValueAt(0).getInt(), 4);
 }

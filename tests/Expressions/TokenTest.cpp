@@ -11,6 +11,7 @@
 #include "Events/EventBlockFixture.h"
 #include "Events/RunFixture.h"
 #include "Expressions/CExpExtension.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/EXP_EMPTY.h"
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_EVENTAFTER.h"
@@ -23,9 +24,9 @@
 #include "Expressions/EXP_STRINGGLONAMED.h"
 #include "Expressions/EXP_VARGLONAMED.h"
 #include "Expressions/EXP_ZERO.h"
+#include "Objects/CRVal.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"
-#include "Values/CRVal.h"
 #include "writer/ByteWriter.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST(Tokens, AShortPayloadIsADataError) {
 
 CValue evaluate(World& w, const std::vector<TokenDesc>& tokens) {
     auto p = load(tokens);
-    return w.run.get_EventExpressionAny(p.get());
+    return w.run.evaluator->get_EventExpressionAny(p.get());
 }
 
 TEST(Tokens, ValuesInTheResultSlot) {
@@ -314,11 +315,11 @@ TEST(Tokens, IndexTokensConsumeTheirArgument) {
         w.prog.prepareProgram();
         // The reference as the assembly would resolve it.
         static_cast<CExpOi&>(*p->tokens[0]).oiList = w.prog.get_OiListOffset(c.oi, OBJ_SPR);
-        const CValue v = w.run.get_EventExpressionAny(p.get());
+        const CValue v = w.run.evaluator->get_EventExpressionAny(p.get());
         EXPECT_EQ(v.getType(), c.type);
         EXPECT_EQ(v.getInt(), c.asInt);
         EXPECT_EQ(v.getString(), c.text);
-        EXPECT_EQ(w.run.rh4CurToken, 3);
+        EXPECT_EQ(w.run.evaluator->rh4CurToken, 3);
     }
 }
 

@@ -115,7 +115,6 @@ TEST(BackdropRender, QuickBackdropFills) {
         s.image(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
         s.place(s.quick(c.q), 20, 10);
         Played p(s);
-        p.render();
         for (const Probe& pr : c.probes) {
             SCOPED_TRACE(testing::Message() << "at " << pr.x << ", " << pr.y);
             EXPECT_EQ(p.pixel(20 + pr.x, 10 + pr.y), pr.rgb);
@@ -142,7 +141,6 @@ TEST(BackdropRender, LineRunsByItsFlags) {
         Scene s;
         s.place(s.quick(q), 20, 10);
         Played p(s);
-        p.render();
         EXPECT_EQ(p.pixel(20 + c.lit.x, 10 + c.lit.y), c.lit.rgb);
         EXPECT_EQ(p.pixel(20 + c.dark.x, 10 + c.dark.y), c.dark.rgb);
     }
@@ -155,7 +153,6 @@ TEST(BackdropRender, ImageBackdropShowsItsPixelsAtItsCorner) {
         s.image(3, 2, {0xFFFF0000, 0x00000000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000}, 2, 1);
     s.place(s.backdrop({0, 0, 0, 0, img}), 30, 20);
     Played p(s);
-    p.render();
     EXPECT_EQ(p.pixel(30, 20), 0xFF0000u);
     EXPECT_EQ(p.pixel(31, 20), kBack); // transparent pixel
     EXPECT_EQ(p.pixel(32, 20), 0x00FF00u);
@@ -174,7 +171,6 @@ TEST(BackdropRender, AWindowLargerThanTheFrameShowsWhatLiesBesideIt) {
     s.place(red, -20, 0);  // left of the frame, inside the window
     s.place(red, 100, 30); // right of the window
     Played p(s);
-    p.render();
     EXPECT_EQ(p.pixel(12, 24), 0xFF0000u);
     EXPECT_EQ(p.pixel(21, 33), 0xFF0000u);
     EXPECT_NE(p.pixel(132, 54), 0xFF0000u); // beyond the window
@@ -205,7 +201,6 @@ TEST(BackdropRender, DefinitionInks) {
                            : s.backdrop({0, 0, 0, 0, img}, c.ink, c.param);
         s.place(oi, 8, 8);
         Played p(s);
-        p.render();
         EXPECT_TRUE(near(p.pixel(9, 9), c.expected));
     }
 }
@@ -234,7 +229,6 @@ TEST(BackdropRender, LayerInks) {
         s.place(s.quick(box(8, 8, RECT, COCQBackdrop::FILLTYPE_SOLID, 0x102030)), 4, 4, 1);
         s.layer(1, CLayer::FLOPT_VISIBLE, c.effect, static_cast<int>(c.param));
         Played p(s);
-        p.render();
         EXPECT_TRUE(near(p.pixel(6, 6), c.expected));
         // Only the layer's own drawing takes the ink.
         EXPECT_EQ(p.pixel(20, 20), kBack);
@@ -245,7 +239,6 @@ TEST(BackdropRender, LayerZeroInkTakesItsBackground) {
     Scene s;
     s.layer(0, CLayer::FLOPT_VISIBLE, CRSpr::BOP_INVERT, 0);
     Played p(s);
-    p.render();
     EXPECT_EQ(p.pixel(30, 30), 0xDFBF9Fu);
 }
 
@@ -257,19 +250,16 @@ TEST(BackdropRender, HiddenLayerDoesNotShowUntilShown) {
     s.place(green, 20, 4, 2);
     s.layer(2, CLayer::FLOPT_VISIBLE | CLayer::FLOPT_TOHIDE);
     Played p(s);
-    p.render();
     EXPECT_EQ(p.pixel(6, 6), 0xFF0000u);
     EXPECT_EQ(p.pixel(22, 6), kBack);
 
     p.run().showLayer(2);
     p.run().hideLayer(1);
-    p.render();
     EXPECT_EQ(p.pixel(6, 6), kBack);
     EXPECT_EQ(p.pixel(22, 6), 0x00FF00u);
     // Out of range: nothing happens.
     p.run().hideLayer(3);
     p.run().hideLayer(-1);
-    p.render();
     EXPECT_EQ(p.pixel(22, 6), 0x00FF00u);
 }
 
@@ -283,7 +273,6 @@ TEST(BackdropRender, LaterLayersAndLaterBackdropsLieAbove) {
     s.place(green, 0, 0, 1);
     s.place(red, 4, 4, 1);
     Played p(s);
-    p.render();
     EXPECT_EQ(p.pixel(2, 2), 0x00FF00u);
     EXPECT_EQ(p.pixel(5, 5), 0xFF0000u);
     EXPECT_EQ(p.pixel(9, 9), 0x0000FFu);

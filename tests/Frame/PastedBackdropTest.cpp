@@ -84,7 +84,6 @@ TEST(PastedBackdrop, LandsWithItsHotSpotOnTheLevelPoint) {
 TEST(PastedBackdrop, ShowsOnTheBackPlane) {
     Pasting p;
     p.run().addBackdrop(p.image(p.red), 20, 10, 0, COC::OBSTACLE_NONE);
-    p.played->render();
     EXPECT_EQ(p.played->pixel(18, 9), 0xFF0000u);
     EXPECT_EQ(p.played->pixel(25, 14), 0xFF0000u);
     EXPECT_EQ(p.played->pixel(26, 14), kBack);
@@ -253,7 +252,6 @@ TEST(PastedBackdrop, RestartDropsThemAndDrawsTheLevelAgain) {
     ASSERT_EQ(p.layer().pObstacles.size(), 1u);
     EXPECT_EQ(p.layer().pObstacles[0]->x, 40);
     EXPECT_EQ(p.layer().planeBack->numChildren(), 2);
-    p.played->render();
     EXPECT_EQ(p.played->pixel(20, 10), kBack);
 }
 

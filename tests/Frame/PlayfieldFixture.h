@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "../Application/StateMachineFixture.h"
+#include "Application/StateMachineFixture.h"
 #include "Application/CRunFrame.h"
 #include "Frame/CLayer.h"
-#include "Host/Bitmap.h"
+#include "Support/Pixels.h"
+#include "Support/Played.h"
 #include "writer/BackdropWriter.h"
 
 namespace playfield {
@@ -114,35 +114,11 @@ struct Scene {
 };
 
 // The scene's game after its first tick.
-struct Played {
-    explicit Played(const Scene& s) : g(s.build()) {
-        g.start();
-        g.tick();
-    }
-    CRun& run() const { return g.run(); }
+struct Played : support::Played {
+    explicit Played(const Scene& s) : support::Played(s.build()) {}
     CLayer& layer(size_t i) const { return *g.app->frame->layers[i]; }
-    const host::Bitmap& render() {
-        shot = g.host.renderStage();
-        return *shot;
-    }
-    // 0xRRGGBB of the last rendering.
-    uint32_t pixel(int x, int y) const { return shot->getPixel(x, y); }
-
-    statetest::Game g;
-    std::unique_ptr<host::Bitmap> shot;
 };
 
-// Each channel within tolerance of the expected one: the renderer rounds
-// blended channels.
-inline ::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 1) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = static_cast<int>(actual >> shift & 0xFF),
-                  e = static_cast<int>(expected >> shift & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure()
-                   << std::hex << "pixel 0x" << actual << ", expected 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
+using support::near;
 
 } // namespace playfield

@@ -1,6 +1,7 @@
 // A text dump of the display tree, one node a line, indented by depth:
-// kind, position, image (size and a hash of its pixels), alpha and
-// visibility. It does not depend on the renderer, so movements, animations
+// kind, the definition it shows in brackets (items inside a named item take
+// its name; planes and containers of the frame have none), a text's colour,
+// position, image (size and a hash of its pixels), alpha and visibility. It does not depend on the renderer, so movements, animations
 // and fades can be checked over time against a dump kept in the tree.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "Host/Bitmap.h"
 #include "Host/Display.h"
+#include "DefinitionNames.h"
 #include "Host/TextField.h"
 
 namespace golden {
@@ -35,23 +37,33 @@ inline std::string imageName(const host::Bitmap& bitmap) {
     return buffer;
 }
 
-inline void dumpNode(const host::DisplayObject& node, int depth, std::string& out) {
+inline std::string of(const std::string* owner) {
+    return owner != nullptr ? " [" + *owner + "]" : std::string();
+}
+
+inline void dumpNode(const host::DisplayObject& node, int depth, const DefinitionNames& names,
+                     const std::string* owner, std::string& out) {
+    if (auto named = names.find(&node); named != names.end()) owner = &named->second;
     out.append(static_cast<size_t>(depth) * 2, ' ');
     switch (node.kind()) {
     case host::DisplayObject::Kind::Container:
-        out += "container";
+        out += "container" + of(owner);
         break;
     case host::DisplayObject::Kind::Shape:
-        out += "shape";
+        out += "shape" + of(owner);
         break;
     case host::DisplayObject::Kind::Bitmap: {
         const auto& b = static_cast<const host::BitmapNode&>(node);
-        out += "bitmap image=" + (b.bitmap != nullptr ? imageName(*b.bitmap) : std::string("none"));
+        out += "bitmap" + of(owner) + " image=" + (b.bitmap != nullptr ? imageName(*b.bitmap) : std::string("none"));
         break;
     }
-    case host::DisplayObject::Kind::Text:
-        out += "text \"" + static_cast<const host::TextField&>(node).text() + "\"";
+    case host::DisplayObject::Kind::Text: {
+        const auto& t = static_cast<const host::TextField&>(node);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(t.format().rgb & 0xFFFFFF));
+        out += "text" + of(owner) + " \"" + t.text() + "\" colour=" + colour;
         break;
+    }
     }
     out += " x=" + number(node.x) + " y=" + number(node.y);
     // Whole turns draw unturned.
@@ -62,12 +74,12 @@ inline void dumpNode(const host::DisplayObject& node, int depth, std::string& ou
     out += '\n';
     if (node.kind() == host::DisplayObject::Kind::Container)
         for (const host::DisplayObject* child : static_cast<const host::Container&>(node).children())
-            if (child != nullptr) dumpNode(*child, depth + 1, out);
+            if (child != nullptr) dumpNode(*child, depth + 1, names, owner, out);
 }
 
-inline std::string dumpDisplayTree(const host::DisplayObject& root) {
+inline std::string dumpDisplayTree(const host::DisplayObject& root, const DefinitionNames& names) {
     std::string out;
-    dumpNode(root, 0, out);
+    dumpNode(root, 0, names, nullptr, out);
     return out;
 }
 

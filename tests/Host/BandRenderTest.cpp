@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "Host/Shape.h"
 #include "Host/TextField.h"
 #include "RuntimeMain.h"
+#include "Support/DefaultGame.h"
 
 namespace {
 
@@ -135,8 +134,7 @@ TEST(BandRender, EveryKindOfNodeAcrossBandEdgesGivesTheBytesOfOneThread) {
 // The default game played for a while: every frame it shows, drawn by one
 // thread and by bands.
 TEST(BandRender, TheDefaultGameGivesTheBytesOfOneThread) {
-    std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
-    const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> data = support::defaultGameBytes();
     ASSERT_FALSE(data.empty());
     uint8_t sound = 0;
     const std::vector<std::span<const uint8_t>> sounds(RuntimeMain::kSoundCount, std::span<const uint8_t>(&sound, 1));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Host/HeadlessHost.h"
+#include "Support/InputRecorder.h"
 
 namespace {
 
@@ -62,24 +63,9 @@ TEST(HeadlessClock, RunWithoutHandlerReturns) {
     EXPECT_EQ(h.ticks(), 0);
 }
 
-struct Recorder : host::InputListener {
-    std::vector<std::string> log;
-    void onKeyDown(int k) override { log.push_back("down " + std::to_string(k)); }
-    void onKeyUp(int k) override { log.push_back("up " + std::to_string(k)); }
-    void onMouseMove(int x, int y) override {
-        log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void onMouseDown() override { log.push_back("press"); }
-    void onMouseUp() override { log.push_back("release"); }
-    void onMouseWheel(int d) override { log.push_back("wheel " + std::to_string(d)); }
-    void onPointerLeave() override { log.push_back("leave"); }
-    void onFocusIn() override { log.push_back("focus"); }
-    void onFocusOut() override { log.push_back("blur"); }
-};
-
 TEST(HeadlessInput, ReachesTheListenerInOrder) {
     host::HeadlessHost h;
-    Recorder r;
+    support::InputRecorder r;
     h.keyDown(37); // no listener yet: dropped
     h.setInputListener(&r);
     EXPECT_TRUE(h.hasFocus());
@@ -95,11 +81,11 @@ TEST(HeadlessInput, ReachesTheListenerInOrder) {
     EXPECT_FALSE(h.hasFocus());
     h.focusIn();
     EXPECT_TRUE(h.hasFocus());
-    EXPECT_EQ(r.log, (std::vector<std::string>{"down 37", "down 37", "up 37", "move 10,20", "press",
+    EXPECT_EQ(r.seen, (std::vector<std::string>{"down 37", "down 37", "up 37", "move 10,20", "press",
                                                "release", "wheel -3", "leave", "blur", "focus"}));
     h.setInputListener(nullptr);
     h.keyDown(1);
-    EXPECT_EQ(r.log.size(), 10u);
+    EXPECT_EQ(r.seen.size(), 10u);
 }
 
 TEST(HeadlessHost, RecordsPointerAndStretch) {

@@ -8,6 +8,7 @@
 #include "Host/KeyMap.h"
 #include "Host/PointerEvents.h"
 #include "Host/Wav.h"
+#include "Support/InputRecorder.h"
 
 namespace {
 
@@ -87,22 +88,16 @@ TEST(WindowHost, PlaysSoundsAndTellsTheirEnd) {
 // The window's button events carry their own position: a press whose motion
 // came coalesced, late or not at all is reported at that position first.
 TEST(WindowHost, ButtonEventsReportTheirPositionFirst) {
-    struct Recorder : host::InputListener {
-        std::vector<std::string> calls;
-        void onMouseMove(int x, int y) override {
-            calls.push_back(std::to_string(x) + "," + std::to_string(y));
-        }
-        void onMouseDown() override { calls.push_back("down"); }
-        void onMouseUp() override { calls.push_back("up"); }
-    } r;
+    support::InputRecorder r;
+
     host::PointerEvents pointer;
     pointer.press(r, 640, 340);   // no motion before it
     pointer.release(r, 640, 340); // already there
     pointer.move(r, 10, 20);
     pointer.press(r, 12, 20); // moved on without a motion event
     pointer.release(r, 30, 40);
-    EXPECT_EQ(r.calls,
-              (std::vector<std::string>{"640,340", "down", "up", "10,20", "12,20", "down", "30,40", "up"}));
+    EXPECT_EQ(r.seen, (std::vector<std::string>{"move 640,340", "press", "release", "move 10,20", "move 12,20",
+                                                "press", "move 30,40", "release"}));
 }
 
 TEST(KeyMap, CharacterKeysToVirtualKeyCodes) {

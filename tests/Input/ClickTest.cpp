@@ -91,7 +91,7 @@ TEST(Click, PausedFrameIgnoresClicksEntirely) {
 TEST(Click, MouseSteeredFrameOnlyClearsTheIdleTime) {
     Game g(game());
     g.tick(3);
-    g.run().rhMouseUsed = 1;
+    g.run().playerInput.rhMouseUsed = 1;
     g.host.mouseDown();
     EXPECT_EQ(clickOf(g), -1);
     EXPECT_EQ(g.run().rh4TimeOut, 0);
@@ -116,15 +116,15 @@ TEST(Pointer, PositionIsRelativeToTheVisibleAreaAndSampledByTheLoop) {
         g.run().rhWindowX = 1000; // a scrolled window
         g.run().rhWindowY = 50;
         g.tick();
-        EXPECT_EQ(g.run().rh2MouseX, c.mouseX + 1000);
-        EXPECT_EQ(g.run().rh2MouseY, c.mouseY + 50);
-        EXPECT_EQ(g.run().getXMouse(), c.mouseX + 1000);
-        EXPECT_EQ(g.run().getYMouse(), c.mouseY + 50);
+        EXPECT_EQ(g.run().playerInput.rh2MouseX, c.mouseX + 1000);
+        EXPECT_EQ(g.run().playerInput.rh2MouseY, c.mouseY + 50);
+        EXPECT_EQ(g.run().playerInput.getXMouse(), c.mouseX + 1000);
+        EXPECT_EQ(g.run().playerInput.getYMouse(), c.mouseY + 50);
     }
     // A movement steered with the mouse hides the position from the events.
-    g.run().rhMouseUsed = 1;
-    EXPECT_EQ(g.run().getXMouse(), 0);
-    EXPECT_EQ(g.run().getYMouse(), 0);
+    g.run().playerInput.rhMouseUsed = 1;
+    EXPECT_EQ(g.run().playerInput.getXMouse(), 0);
+    EXPECT_EQ(g.run().playerInput.getYMouse(), 0);
 }
 
 TEST(Pointer, ExtremePositionsWrapInsteadOfOverflowing) {

@@ -7,6 +7,7 @@
 
 #include "Host/HeadlessHost.h"
 #include "Host/InputScript.h"
+#include "Support/InputRecorder.h"
 
 namespace {
 
@@ -126,22 +127,6 @@ TEST(InputScriptParse, BadLinesNameTheirLine) {
     }
 }
 
-// Records what reaches the host's listener.
-struct Recorder : host::InputListener {
-    std::vector<std::string> seen;
-    void onKeyDown(int k) override { seen.push_back("down " + std::to_string(k)); }
-    void onKeyUp(int k) override { seen.push_back("up " + std::to_string(k)); }
-    void onMouseMove(int x, int y) override {
-        seen.push_back("move " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void onMouseDown() override { seen.push_back("press"); }
-    void onMouseUp() override { seen.push_back("release"); }
-    void onMouseWheel(int d) override { seen.push_back("wheel " + std::to_string(d)); }
-    void onPointerLeave() override { seen.push_back("leave"); }
-    void onFocusIn() override { seen.push_back("focus in"); }
-    void onFocusOut() override { seen.push_back("focus out"); }
-};
-
 TEST(InputScriptDelivery, EventsComeBeforeTheirTickInFileOrder) {
     auto script = InputScript::parse("3 key-up 65\n"
                                      "1 key-down 65\n"
@@ -151,7 +136,7 @@ TEST(InputScriptDelivery, EventsComeBeforeTheirTickInFileOrder) {
                                      "5 focus-out\n"
                                      "9 mouse-up\n");
     host::HeadlessHost h;
-    Recorder r;
+    support::InputRecorder r;
     h.setInputListener(&r);
     std::vector<std::string> log;
     // Ticks counted from 1 by the host here.
@@ -164,15 +149,15 @@ TEST(InputScriptDelivery, EventsComeBeforeTheirTickInFileOrder) {
     });
     for (int i = 0; i < 6; ++i)
         h.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"down 65", "tick 1", "wheel 1", "tick 2", "up 65", "move 4 5",
-                                             "press", "tick 3", "tick 4", "focus out", "tick 5", "tick 6"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 65", "tick 1", "wheel 1", "tick 2", "up 65", "move 4,5",
+                                             "press", "tick 3", "tick 4", "blur", "tick 5", "tick 6"}));
     EXPECT_FALSE(h.hasFocus()) << "focus-out goes through the host's own flag";
 }
 
 TEST(InputScriptDelivery, LateStartDeliversWhatIsDueAtOnceAndEachEventOnce) {
     auto script = InputScript::parse("1 key-down 1\n2 key-down 2\n4 key-down 4\n");
     host::HeadlessHost h;
-    Recorder r;
+    support::InputRecorder r;
     h.setInputListener(&r);
     script.deliverUpTo(0, h);
     EXPECT_TRUE(r.seen.empty());

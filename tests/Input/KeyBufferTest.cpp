@@ -100,9 +100,9 @@ TEST(KeyBuffer, WheelIsQueuedEvenBetweenFramesAndStampsTheLoop) {
     EXPECT_EQ(g.queued(), 0u);
     // Run after the loop advanced its count: the wheel conditions hold
     // while the stamp equals it.
-    EXPECT_EQ(g.run().rhWheelCount, g.run().rh4EventCount);
+    EXPECT_EQ(g.run().playerInput.rhWheelCount, g.run().rh4EventCount);
     g.tick();
-    EXPECT_NE(g.run().rhWheelCount, g.run().rh4EventCount);
+    EXPECT_NE(g.run().playerInput.rhWheelCount, g.run().rh4EventCount);
 }
 
 TEST(KeyBuffer, EventsQueuedDuringAPauseRunAfterTheFirstLoopThatFollows) {
@@ -126,7 +126,7 @@ TEST(KeyBuffer, EventsQueuedDuringAPauseRunAfterTheFirstLoopThatFollows) {
     EXPECT_EQ(g.queued(), 3u);
     g.tick();
     EXPECT_EQ(g.queued(), 0u);
-    EXPECT_EQ(g.run().rhWheelCount, g.run().rh4EventCount);
+    EXPECT_EQ(g.run().playerInput.rhWheelCount, g.run().rh4EventCount);
 }
 
 TEST(PointerButton, ByteFollowsTheButtonAndThePointerLeaving) {

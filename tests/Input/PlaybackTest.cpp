@@ -116,7 +116,7 @@ TEST(Playback, ASeedCutShortStartsNothing) {
         EXPECT_EQ(p.mode(), R::DEMONOTHING);
         p.g.host.keyDown(38);
         p.g.tick();
-        EXPECT_EQ(p.g.run().rhPlayer[0], 0x01); // the live keys still count
+        EXPECT_EQ(p.g.run().playerInput.rhPlayer[0], 0x01); // the live keys still count
     }
 }
 
@@ -130,32 +130,32 @@ TEST(Playback, TheRecordingDrivesTheRunInPlaceOfLiveInput) {
     g.host.keyDown(40); // live: down, ignored while the recording plays
     g.host.mouseMove(500, 400);
     g.tick();
-    EXPECT_EQ(run.rhPlayer[0], 0x11);
-    EXPECT_EQ(run.rh2NewPlayer[0], 0x11);
-    EXPECT_EQ(run.rh2MouseX, 50);
-    EXPECT_EQ(run.rh2MouseY, 60);
-    EXPECT_EQ(run.getXMouse(), 50);
+    EXPECT_EQ(run.playerInput.rhPlayer[0], 0x11);
+    EXPECT_EQ(run.playerInput.rh2NewPlayer[0], 0x11);
+    EXPECT_EQ(run.playerInput.rh2MouseX, 50);
+    EXPECT_EQ(run.playerInput.rh2MouseY, 60);
+    EXPECT_EQ(run.playerInput.getXMouse(), 50);
     g.tick();
-    EXPECT_EQ(run.rhPlayer[0], 0x08);
+    EXPECT_EQ(run.playerInput.rhPlayer[0], 0x08);
     // The loop that reads the end takes the live keys and pointer again.
     g.tick();
     EXPECT_EQ(run.rh4DemoMode, R::DEMONOTHING);
-    EXPECT_EQ(run.rhPlayer[0], 0x02);
-    EXPECT_NE(run.rh2MouseX, 50);
+    EXPECT_EQ(run.playerInput.rhPlayer[0], 0x02);
+    EXPECT_NE(run.playerInput.rh2MouseX, 50);
 }
 
 TEST(Playback, AMouseSteeredPlayerTakesTheRecordedButton) {
     // Loop 2: the left button down (code 1), loop 3: up again.
     Playing p({0, 0, R::DEMOKEYDOWN, 1, 0, 0, 0, 0, R::DEMOENDFRAME, R::DEMOKEYUP, 1, R::DEMOENDFRAME});
     CRun& run = p.g.run();
-    run.rhMouseUsed = 1;
+    run.playerInput.rhMouseUsed = 1;
     p.g.tick();
-    EXPECT_EQ(run.rh2MouseKeys, 0x10);
-    EXPECT_EQ(run.rhPlayer[0], 0x10);
+    EXPECT_EQ(run.playerInput.rh2MouseKeys, 0x10);
+    EXPECT_EQ(run.playerInput.rhPlayer[0], 0x10);
     p.g.host.mouseDown(); // live, not counted
     p.g.tick();
-    EXPECT_EQ(run.rh2MouseKeys, 0);
-    EXPECT_EQ(run.rhPlayer[0], 0);
+    EXPECT_EQ(run.playerInput.rh2MouseKeys, 0);
+    EXPECT_EQ(run.playerInput.rhPlayer[0], 0);
 }
 
 TEST(Playback, AFrameStartDropsThePlayback) {

@@ -57,8 +57,8 @@ TEST(PlayerInput, BitsFromTheControlKeys) {
         for (int code : c.held)
             g.host.keyDown(code);
         g.tick();
-        EXPECT_EQ(g.run().rhPlayer, c.expected);
-        EXPECT_EQ(g.run().rh2NewPlayer, c.expected) << "everything changed from 0";
+        EXPECT_EQ(g.run().playerInput.rhPlayer, c.expected);
+        EXPECT_EQ(g.run().playerInput.rh2NewPlayer, c.expected) << "everything changed from 0";
     }
 }
 
@@ -71,7 +71,7 @@ TEST(PlayerInput, DataFileKeyCodesAreConverted) {
     g.tick();
     g.host.mouseDown();
     g.tick();
-    EXPECT_EQ(g.run().rhPlayer[0], 0x10);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[0], 0x10);
 }
 
 TEST(PlayerInput, KeyPressedAndReleasedBetweenLoopsLeavesNoTrace) {
@@ -80,8 +80,8 @@ TEST(PlayerInput, KeyPressedAndReleasedBetweenLoopsLeavesNoTrace) {
     g.host.keyDown(38);
     g.host.keyUp(38);
     g.tick();
-    EXPECT_EQ(g.run().rhPlayer[0], 0);
-    EXPECT_EQ(g.run().rh2NewPlayer[0], 0);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[0], 0);
+    EXPECT_EQ(g.run().playerInput.rh2NewPlayer[0], 0);
 }
 
 TEST(PlayerInput, OldAndNewBitsFollowTheLoops) {
@@ -89,26 +89,26 @@ TEST(PlayerInput, OldAndNewBitsFollowTheLoops) {
     g.tick();
     g.host.keyDown(39); // right
     g.tick();
-    EXPECT_EQ(g.run().rh2OldPlayer[0], 0);
-    EXPECT_EQ(g.run().rh2NewPlayer[0], 0x08);
+    EXPECT_EQ(g.run().playerInput.rh2OldPlayer[0], 0);
+    EXPECT_EQ(g.run().playerInput.rh2NewPlayer[0], 0x08);
     g.tick();
-    EXPECT_EQ(g.run().rh2OldPlayer[0], 0x08);
-    EXPECT_EQ(g.run().rh2NewPlayer[0], 0) << "held, not changed";
+    EXPECT_EQ(g.run().playerInput.rh2OldPlayer[0], 0x08);
+    EXPECT_EQ(g.run().playerInput.rh2NewPlayer[0], 0) << "held, not changed";
     g.host.keyUp(39);
     g.host.keyDown(37); // left
     g.tick();
-    EXPECT_EQ(g.run().rhPlayer[0], 0x04);
-    EXPECT_EQ(g.run().rh2NewPlayer[0], 0x0C);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[0], 0x04);
+    EXPECT_EQ(g.run().playerInput.rh2NewPlayer[0], 0x0C);
 }
 
 TEST(PlayerInput, InputMaskFiltersThePlayer) {
     Game g(game());
     g.tick();
-    g.run().rh2InputMask[0] = 0x0F;
+    g.run().playerInput.rh2InputMask[0] = 0x0F;
     g.host.keyDown(38);
     g.host.keyDown(16);
     g.tick();
-    EXPECT_EQ(g.run().rhPlayer[0], 0x01);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[0], 0x01);
 }
 
 // What the input-changed event sees: the last rhCurParam0 and rhCurOi that
@@ -164,7 +164,7 @@ TEST(PlayerInput, SecondPlayerEventNamesThatPlayer) {
 TEST(PlayerInput, MouseSteeredPlayerTakesTheFirstTwoButtonsFromTheMouse) {
     Game g(game(2));
     g.tick();
-    g.run().rhMouseUsed = 2; // player 2
+    g.run().playerInput.rhMouseUsed = 2; // player 2
     // Player 2's keys for buttons 1 and 2 (and up) are held, the mouse not.
     g.host.keyDown(keyOf(1, 0));
     g.host.keyDown(keyOf(1, 4));
@@ -172,17 +172,17 @@ TEST(PlayerInput, MouseSteeredPlayerTakesTheFirstTwoButtonsFromTheMouse) {
     g.host.keyDown(keyOf(1, 6));
     g.host.keyDown(keyOf(0, 4)); // player 1's button 1 stays a key
     g.tick();
-    EXPECT_EQ(g.run().rh2MouseKeys, 0);
-    EXPECT_EQ(g.run().rhPlayer[1], 0x41);
-    EXPECT_EQ(g.run().rhPlayer[0], 0x10);
+    EXPECT_EQ(g.run().playerInput.rh2MouseKeys, 0);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[1], 0x41);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[0], 0x10);
     g.host.mouseDown();
     g.tick();
-    EXPECT_EQ(g.run().rh2MouseKeys, 0x10);
-    EXPECT_EQ(g.run().rhPlayer[1], 0x51);
-    EXPECT_EQ(g.run().rhPlayer[0], 0x10);
+    EXPECT_EQ(g.run().playerInput.rh2MouseKeys, 0x10);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[1], 0x51);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[0], 0x10);
     g.host.pointerLeave();
     g.tick();
-    EXPECT_EQ(g.run().rhPlayer[1], 0x41);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[1], 0x41);
 }
 
 TEST(PlayerInput, MouseTypePlayerMovesByTheMouseAlone) {
@@ -190,27 +190,27 @@ TEST(PlayerInput, MouseTypePlayerMovesByTheMouseAlone) {
     d.header->controlType = {0, 5, 5, 5};
     Game g(d);
     g.tick();
-    g.run().rhMouseUsed = 1;
+    g.run().playerInput.rhMouseUsed = 1;
     g.host.keyDown(38);
     g.host.mouseDown();
     g.tick();
-    EXPECT_EQ(g.run().rhPlayer[0], 0x10);
+    EXPECT_EQ(g.run().playerInput.rhPlayer[0], 0x10);
 }
 
 TEST(PlayerInput, MouseBitsBeyondThePlayerCountReachNoPlayer) {
     Game g(game(1));
     g.tick();
-    g.run().rhMouseUsed = 0xFFFF; // more bits than players
-    g.run().rhNPlayers = 40;
+    g.run().playerInput.rhMouseUsed = 0xFFFF; // more bits than players
+    g.run().playerInput.rhNPlayers = 40;
     g.host.mouseDown();
     g.tick();
-    EXPECT_EQ(g.run().rhPlayer, (std::array<int, 4>{0, 0, 0, 0})) << "no mask row for 40 players";
+    EXPECT_EQ(g.run().playerInput.rhPlayer, (std::array<int, 4>{0, 0, 0, 0})) << "no mask row for 40 players";
 }
 
 TEST(PlayerInput, MousePlayerPointerIsHiddenDuringTheFrameAndShownDuringAPause) {
     Game g(game(1));
     g.tick();
-    g.run().rhMouseUsed = 1;
+    g.run().playerInput.rhMouseUsed = 1;
     g.run().captureMouse();
     EXPECT_FALSE(g.run().isMouseOn());
     EXPECT_FALSE(g.host.pointerShown());

@@ -45,8 +45,7 @@ struct BallScene {
         oi = scene.definition(2, writer::objectCommonRecord(c, false));
         scene.place(oi, 100, 100);
         played = std::make_unique<playfield::Played>(scene);
-        for (CObject* o : run().rhObjectList)
-            if (o != nullptr && o->hoOi == oi) ball = o;
+        ball = played->first(oi);
         ball->hoOiList->oilLimitFlags |= CObjInfo::OILIMITFLAGS_BACKDROPS;
     }
     CRun& run() const { return played->run(); }

@@ -28,8 +28,8 @@ struct Kinds : runtest::World {
         // A frame without layers: no backdrop or ladder anywhere.
         run.rhFrame = &frame;
         oil = definition(10, runtest::OBJ_SPR);
-        run.rh2InputMask.fill(255);
-        run.rhNPlayers = 1;
+        run.playerInput.rh2InputMask.fill(255);
+        run.playerInput.rhNPlayers = 1;
     }
 
     // A 16 x 16 object whose hot spot is its centre, at (x, y), moved by
@@ -66,7 +66,7 @@ struct Kinds : runtest::World {
             ++run.rh3CollisionCount;
         }
     }
-    void controls(int bits) { run.rhPlayer[0] = bits; }
+    void controls(int bits) { run.playerInput.rhPlayer[0] = bits; }
 
     CRunFrame frame;
     int oil = 0;

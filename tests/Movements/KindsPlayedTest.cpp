@@ -6,11 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../Application/StateMachineFixture.h"
+#include <stdexcept>
+#include <string_view>
+
 #include "Movements/CMovePlatform.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "Support/Played.h"
 #include "writer/JsonDescription.h"
 
 namespace {
@@ -60,23 +63,19 @@ const char* kGame = R"({
   }]
 })";
 
-struct Played {
-    Played() : g(writer::parseAppDescription(nlohmann::json::parse(kGame), ".")) {
-        g.start();
-        g.tick();
+struct Played : support::Played {
+    Played() : support::Played(writer::parseAppDescription(nlohmann::json::parse(kGame), ".")) {}
+    // The first object of the definition of that name.
+    CObject& object(std::u16string_view name) const {
+        CObject* o = first(name);
+        if (o == nullptr) throw std::runtime_error("no object of that definition");
+        return *o;
     }
-    CObject& object(int oi) const {
-        for (CObject* o : g.run().rhObjectList)
-            if (o != nullptr && o->hoOi == oi) return *o;
-        ADD_FAILURE() << "no object of definition " << oi;
-        return *g.run().rhObjectList[0];
-    }
-    statetest::Game g;
 };
 
 TEST(KindsPlayed, AHeroHeldRightStandsWhereItsAccelerationPutsIt) {
     Played p;
-    CObject& hero = p.object(1);
+    CObject& hero = p.object(u"Hero");
     const int x = hero.hoX;
     p.g.host.keyDown(39);
     // Speeds 1 to 8, then 8 four times: 68 eighths of a pixel.
@@ -89,7 +88,7 @@ TEST(KindsPlayed, AHeroHeldRightStandsWhereItsAccelerationPutsIt) {
 
 TEST(KindsPlayed, APatrolFollowsItsPathAndWaitsAtTheNode) {
     Played p;
-    CObject& patrol = p.object(2);
+    CObject& patrol = p.object(u"Patrol");
     // The first tick moved it 2 pixels; the corner is reached 19 ticks on.
     EXPECT_EQ(patrol.hoX, 102);
     p.g.tick(19);
@@ -109,7 +108,7 @@ TEST(KindsPlayed, APatrolFollowsItsPathAndWaitsAtTheNode) {
 
 TEST(KindsPlayed, ABallKeepsItsCourse) {
     Played p;
-    CObject& ball = p.object(3);
+    CObject& ball = p.object(u"Ball");
     p.g.tick(9);
     // Ten loops at speed 16 up-right: 92672 units of 1/65536 pixel a loop
     // on each axis.
@@ -122,7 +121,7 @@ TEST(KindsPlayed, ABallKeepsItsCourse) {
 
 TEST(KindsPlayed, AMouseSteeredObjectFollowsThePointerInsideItsBox) {
     Played p;
-    CObject& pointer = p.object(4);
+    CObject& pointer = p.object(u"Pointer");
     p.g.host.mouseMove(320, 290);
     p.g.tick();
     EXPECT_EQ(pointer.hoX, 320);
@@ -135,7 +134,7 @@ TEST(KindsPlayed, AMouseSteeredObjectFollowsThePointerInsideItsBox) {
 
 TEST(KindsPlayed, AWalkerFallsUntilALadderCatchesIt) {
     Played p;
-    CObject& walker = p.object(5);
+    CObject& walker = p.object(u"Walker");
     auto& mv = *static_cast<CMovePlatform*>(walker.rom->rmMovement.get());
     p.g.tick(10);
     EXPECT_EQ(mv.MP_Type, CMovePlatform::MPTYPE_FALL);

@@ -55,8 +55,8 @@ TEST(MouseMovement, FollowsThePointerInsideItsBox) {
         Kinds w;
         auto def = definition();
         auto& mv = w.mover<CMoveMouse>(def, 100, 100, 7);
-        w.run.rh2MouseX = c.mouseX;
-        w.run.rh2MouseY = c.mouseY;
+        w.run.playerInput.rh2MouseX = c.mouseX;
+        w.run.playerInput.rh2MouseY = c.mouseY;
         w.loop(*mv.hoPtr);
         EXPECT_EQ(mv.hoPtr->hoX, c.x);
         EXPECT_EQ(mv.hoPtr->hoY, c.y);
@@ -70,8 +70,8 @@ TEST(MouseMovement, TheBoxStaysWhereItWasSet) {
     auto def = definition();
     auto& mv = w.mover<CMoveMouse>(def);
     mv.setXPosition(400);
-    w.run.rh2MouseX = 450;
-    w.run.rh2MouseY = 100;
+    w.run.playerInput.rh2MouseX = 450;
+    w.run.playerInput.rh2MouseY = 100;
     w.loop(*mv.hoPtr);
     EXPECT_EQ(mv.hoPtr->hoX, 200);
 }
@@ -80,8 +80,8 @@ TEST(MouseMovement, ABoxTurnedInsideOutPinsToItsRightAndBottomBounds) {
     Kinds w;
     auto def = definition(30, 10, 25, 5);
     auto& mv = w.mover<CMoveMouse>(def);
-    w.run.rh2MouseX = 0;
-    w.run.rh2MouseY = 0;
+    w.run.playerInput.rh2MouseX = 0;
+    w.run.playerInput.rh2MouseY = 0;
     w.loop(*mv.hoPtr);
     EXPECT_EQ(mv.hoPtr->hoX, 110);
     EXPECT_EQ(mv.hoPtr->hoY, 105);
@@ -91,8 +91,8 @@ TEST(MouseMovement, TheLastSpeedShowsNineMoreLoops) {
     Kinds w;
     auto def = definition();
     auto& mv = w.mover<CMoveMouse>(def);
-    w.run.rh2MouseX = 105;
-    w.run.rh2MouseY = 100;
+    w.run.playerInput.rh2MouseX = 105;
+    w.run.playerInput.rh2MouseY = 100;
     w.loop(*mv.hoPtr);
     EXPECT_EQ(mv.hoPtr->roc->rcSpeed, 20);
     w.loop(*mv.hoPtr, 9);
@@ -107,9 +107,9 @@ TEST(MouseMovement, PlayerZeroFollowsAndAMaskedPlayerDoesNot) {
     auto& a = w.mover<CMoveMouse>(free);
     auto held = definition();
     auto& b = w.mover<CMoveMouse>(held);
-    w.run.rh2InputMask[0] = 0;
-    w.run.rh2MouseX = 120;
-    w.run.rh2MouseY = 100;
+    w.run.playerInput.rh2InputMask[0] = 0;
+    w.run.playerInput.rh2MouseX = 120;
+    w.run.playerInput.rh2MouseY = 100;
     w.loop(*a.hoPtr);
     w.loop(*b.hoPtr);
     EXPECT_EQ(a.hoPtr->hoX, 120);

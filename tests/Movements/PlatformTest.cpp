@@ -201,11 +201,8 @@ struct PlatformScene {
             scene.place(carrierOi, x - 20, y);
         }
         played = std::make_unique<playfield::Played>(scene);
-        for (CObject* o : run().rhObjectList) {
-            if (o == nullptr) continue;
-            if (o->hoOi == walkerOi) walker = o;
-            if (o->hoOi == carrierOi) below = o;
-        }
+        walker = played->first(walkerOi);
+        if (carrier) below = played->first(carrierOi);
         if (stopsAtBackdrops) walker->hoOiList->oilLimitFlags |= CObjInfo::OILIMITFLAGS_BACKDROPS;
     }
     CRun& run() const { return played->run(); }

@@ -11,8 +11,9 @@
 
 #include "../Objects/ObjectFixture.h"
 #include "Events/CEventProgram.h"
-#include "Extensions/CExtension.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/EXP_EXTGETMASS.h"
+#include "Extensions/CExtension.h"
 #include "Movements/CMoveDefExtension.h"
 #include "Movements/CMoveDefList.h"
 #include "Movements/CMoveExtension.h"
@@ -124,8 +125,8 @@ TEST(PlugIn, WithoutAModuleTheObjectIsStaticAndWeighsNothing) {
     CRun& run = p.run();
     run.rh4PhysicsObject = true; // even in a physics frame: no physics module
     mass.evaluate(&run);
-    EXPECT_EQ(run.getCurrentResult().getType(), CValue::TYPE_DOUBLE);
-    EXPECT_EQ(run.getCurrentResult().getDouble(), 0.0);
+    EXPECT_EQ(run.evaluator->getCurrentResult().getType(), CValue::TYPE_DOUBLE);
+    EXPECT_EQ(run.evaluator->getCurrentResult().getDouble(), 0.0);
 }
 
 TEST(PlugIn, TheAdapterForwardsToItsModule) {
@@ -187,7 +188,7 @@ TEST(PlugIn, ServicesOfferedToModules) {
     rc.rcSpeed = 1;
     EXPECT_FALSE(w.adapter->stopped());
 
-    run.rhPlayer = {0x11, 0x22, 0x33, 0x44};
+    run.playerInput.rhPlayer = {0x11, 0x22, 0x33, 0x44};
     EXPECT_EQ(m.getJoystick(0), 0x11);
     EXPECT_EQ(m.getJoystick(3), 0x44);
     EXPECT_EQ(m.getJoystick(4), 0);
@@ -356,7 +357,7 @@ TEST(PhysicsHooks, BroughtToLifeTheFirstLoopMakesBodiesThenJoints) {
     mass.oi = w.o->hoOi;
     mass.oiList = run.rhEvtProg->get_OiListOffset(w.o->hoOi, w.o->hoType);
     mass.evaluate(&run);
-    EXPECT_EQ(run.getCurrentResult().getDouble(), 3.25);
+    EXPECT_EQ(run.evaluator->getCurrentResult().getDouble(), 3.25);
 
     run.rhObjectList[10] = nullptr;
     --run.rhNObjects;

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "../Application/StateMachineFixture.h"
+#include "Application/StateMachineFixture.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Support/Pixels.h"
+#include "Support/Played.h"
 #include "writer/ObjectWriter.h"
 
 namespace objtest {
@@ -69,29 +71,7 @@ inline writer::AppDesc game() {
     return d;
 }
 
-// Started and played for one tick: the frame's start objects exist.
-struct Played {
-    // The host's debug lines go to debugLines when given.
-    explicit Played(const writer::AppDesc& d, std::vector<std::string>* debugLines = nullptr) : g(d) {
-        if (debugLines)
-            g.host.setDebugSink([debugLines](std::string_view l) { debugLines->emplace_back(l); });
-        g.start();
-        g.tick();
-    }
-    CRun& run() const { return g.run(); }
-    uint32_t pixel(int x, int y) { return g.host.renderStage()->getPixel(x, y); }
-    CObject* object(int slot) const { return run().rhObjectList[static_cast<size_t>(slot)]; }
-
-    statetest::Game g;
-};
-
-// Channels within one step of each other.
-inline bool near(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
-        if (d > 1 || d < -1) return false;
-    }
-    return true;
-}
+using support::near;
+using support::Played;
 
 } // namespace objtest

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "OI/CObjectCommon.h"
+#include "Objects/CRVal.h"
 #include "Values/CDefStrings.h"
 #include "Values/CDefValues.h"
-#include "Values/CRVal.h"
 
 namespace {
 

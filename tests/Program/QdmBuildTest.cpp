@@ -12,6 +12,7 @@
 #include "Objects/CCounter.h"
 #include "Program/RunProgram.h"
 #include "RunLoop/CRun.h"
+#include "Support/Objects.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ TEST(QdmBuild, TheFirstExamplePlaysAsTheReadmeTells) {
     host.step();
     ASSERT_EQ(app->currentFrame, 0);
     auto clicks = [&]() -> int {
-        for (CObject* o : app->run->rhObjectList)
-            if (auto* c = dynamic_cast<CCounter*>(o)) return c->cpt_GetValue().getInt();
-        return -1;
+        auto* c = dynamic_cast<CCounter*>(support::firstOf(*app->run, u"Clicks"));
+        return c == nullptr ? -1 : c->cpt_GetValue().getInt();
     };
     EXPECT_EQ(clicks(), 0);
     host.mouseMove(640, 620);

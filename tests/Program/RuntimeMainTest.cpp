@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -12,13 +10,9 @@
 #include "RunLoop/CRun.h"
 #include "RuntimeMain.h"
 #include "Services/DataError.h"
+#include "Support/DefaultGame.h"
 
 namespace {
-
-std::vector<uint8_t> defaultGame() {
-    std::ifstream in(QDM_DEFAULT_GAME, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Thirteen distinct one-byte "assets".
 struct Sounds {
@@ -62,7 +56,7 @@ TEST(RuntimeMain, IsAWhiteApplicationAreaOf1280By720) {
 }
 
 TEST(RuntimeMain, BuildsTheApplicationWhenReady) {
-    auto game = defaultGame();
+    auto game = support::defaultGameBytes();
     ASSERT_FALSE(game.empty());
     Program p(game);
     p.start(true);
@@ -90,7 +84,7 @@ TEST(RuntimeMain, BuildsTheApplicationWhenReady) {
 // shows the bare white area: the tick that makes the application ready
 // leaves the display dark, the next one shows the frame it drew.
 TEST(RuntimeMain, NoWhiteFrameBetweenTheLoadingScreenAndTheGame) {
-    auto game = defaultGame();
+    auto game = support::defaultGameBytes();
     Program p(game);
     p.start(true);
     while (!p.fw.applicationReady())
@@ -105,7 +99,7 @@ TEST(RuntimeMain, NoWhiteFrameBetweenTheLoadingScreenAndTheGame) {
 }
 
 TEST(RuntimeMain, BadDataStopsTheRunWithTheLoadersError) {
-    auto game = defaultGame();
+    auto game = support::defaultGameBytes();
     ASSERT_GT(game.size(), 40u);
     std::vector<uint8_t> cases[] = {{}, {game.begin(), game.begin() + 20}};
     for (auto& data : cases) {

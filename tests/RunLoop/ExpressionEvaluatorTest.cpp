@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../Application/AppFixture.h"
+#include "Expressions/CExpressionEvaluator.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_EXTVARBYINDEX.h"
@@ -27,7 +28,9 @@ public:
     TestOperator(int number, std::function<void(CValue&, CValue&)> apply) : apply_(std::move(apply)) {
         code = number << 16;
     }
-    void evaluate(CRun* rhPtr) override { apply_(rhPtr->getCurrentResult(), rhPtr->getNextResult()); }
+    void evaluate(CRun* rhPtr) override {
+        apply_(rhPtr->evaluator->getCurrentResult(), rhPtr->evaluator->getNextResult());
+    }
 
 private:
     std::function<void(CValue&, CValue&)> apply_;
@@ -120,15 +123,15 @@ TEST(ExpressionEvaluator, OperandsAndOperatorsByPriority) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PARAM_EXPRESSION p = expression(c.tokens);
-        const CValue v = f.run.get_EventExpressionAny(&p);
+        const CValue v = f.run.evaluator->get_EventExpressionAny(&p);
         EXPECT_EQ(v.getType(), c.type);
         if (c.type == CValue::TYPE_STRING)
             EXPECT_EQ(v.getString(), c.text);
         else
             EXPECT_DOUBLE_EQ(v.getDouble(), c.number);
         // The stacks are back at the bottom, the walk on the end token.
-        EXPECT_EQ(f.run.rh4PosPile, 0);
-        EXPECT_EQ(f.run.rh4CurToken, static_cast<int>(p.tokens.size()) - 1);
+        EXPECT_EQ(f.run.evaluator->rh4PosPile, 0);
+        EXPECT_EQ(f.run.evaluator->rh4CurToken, static_cast<int>(p.tokens.size()) - 1);
     }
 }
 
@@ -145,16 +148,16 @@ TEST(ExpressionEvaluator, TypedReadings) {
     Fixture f;
     for (const auto& c : cases) {
         PARAM_EXPRESSION p = expression({c.token});
-        EXPECT_EQ(f.run.get_EventExpressionInt(&p), c.asInt);
-        EXPECT_DOUBLE_EQ(f.run.get_EventExpressionDouble(&p), c.asDouble);
-        EXPECT_EQ(f.run.get_EventExpressionString(&p), c.asString);
+        EXPECT_EQ(f.run.evaluator->get_EventExpressionInt(&p), c.asInt);
+        EXPECT_DOUBLE_EQ(f.run.evaluator->get_EventExpressionDouble(&p), c.asDouble);
+        EXPECT_EQ(f.run.evaluator->get_EventExpressionString(&p), c.asString);
     }
     // The slot is reused; a copy stays.
     PARAM_EXPRESSION five = expression({{5}});
     PARAM_EXPRESSION six = expression({{6}});
-    const CValue copy = f.run.get_EventExpressionAny(&five);
-    CValue& slot = f.run.getExpression();
-    f.run.get_EventExpressionAny(&six);
+    const CValue copy = f.run.evaluator->get_EventExpressionAny(&five);
+    CValue& slot = f.run.evaluator->getExpression();
+    f.run.evaluator->get_EventExpressionAny(&six);
     EXPECT_EQ(copy.getInt(), 5);
     EXPECT_EQ(slot.getInt(), 6);
 }
@@ -162,12 +165,12 @@ TEST(ExpressionEvaluator, TypedReadings) {
 TEST(ExpressionEvaluator, LowerCaseReadings) {
     Fixture f;
     PARAM_EXPRESSION p = expression({{u"MiXed \u00C9t\u00E9"}});
-    EXPECT_EQ(f.run.get_EventExpressionStringLowercase(&p), u"mixed \u00e9t\u00e9");
+    EXPECT_EQ(f.run.evaluator->get_EventExpressionStringLowercase(&p), u"mixed \u00e9t\u00e9");
     // Kept by the token after its first use.
     static_cast<EXP_STRING&>(*p.tokens[0]).string = u"Other";
-    EXPECT_EQ(f.run.get_EventExpressionStringLowercase(&p), u"mixed \u00e9t\u00e9");
+    EXPECT_EQ(f.run.evaluator->get_EventExpressionStringLowercase(&p), u"mixed \u00e9t\u00e9");
     PARAM_EXPRESSION joined = expression({{u"AB"}, {'+'}, {u"Cd"}});
-    EXPECT_EQ(f.run.get_EventExpressionStringLowercase(&joined), u"abcd");
+    EXPECT_EQ(f.run.evaluator->get_EventExpressionStringLowercase(&joined), u"abcd");
 }
 
 // The lower-case walk lowers every token as it goes, so an operator sees
@@ -179,11 +182,11 @@ TEST(ExpressionEvaluator, LowerCaseWalkLowersEachToken) {
     p.tokens[1] = std::make_unique<TestOperator>(2, [](CValue& a, CValue& b) {
         a.forceString(a.getString() == b.getString() ? u"SAME" : u"DIFFERENT");
     });
-    f.run.rh4Tokens = &p.tokens;
-    f.run.rh4CurToken = 0;
-    EXPECT_EQ(f.run.get_ExpressionStringLowercase(), u"same");
-    f.run.rh4CurToken = 0;
-    EXPECT_EQ(f.run.get_ExpressionString(), u"DIFFERENT");
+    f.run.evaluator->rh4Tokens = &p.tokens;
+    f.run.evaluator->rh4CurToken = 0;
+    EXPECT_EQ(f.run.evaluator->get_ExpressionStringLowercase(), u"same");
+    f.run.evaluator->rh4CurToken = 0;
+    EXPECT_EQ(f.run.evaluator->get_ExpressionString(), u"DIFFERENT");
 }
 
 // Arguments nest as evaluations above the token's slot, however deep, and
@@ -208,10 +211,10 @@ TEST(ExpressionEvaluator, NestedArgumentsStayInsideTheStacks) {
         }
         p.tokens.push_back(std::make_unique<EXP_END>());
         // No object: each index token answers 0 after reading its argument.
-        EXPECT_EQ(f.run.get_EventExpressionInt(&p), 0);
-        EXPECT_EQ(f.run.rh4PosPile, 0);
+        EXPECT_EQ(f.run.evaluator->get_EventExpressionInt(&p), 0);
+        EXPECT_EQ(f.run.evaluator->rh4PosPile, 0);
         if (depth < 127) {
-            EXPECT_EQ(f.run.rh4CurToken, static_cast<int>(p.tokens.size()) - 1);
+            EXPECT_EQ(f.run.evaluator->rh4CurToken, static_cast<int>(p.tokens.size()) - 1);
         }
     }
 }
@@ -237,19 +240,20 @@ TEST(ExpressionEvaluator, ComparisonCodes) {
         for (int code = -1; code <= 6; ++code) {
             CValue a = cases[i].a, b = cases[i].b;
             const bool expected = code >= 0 && code <= 5 && cases[i].byCode[static_cast<size_t>(code)];
-            EXPECT_EQ(CRun::compareTo(a, b, code), expected) << "compareTo code " << code;
+            EXPECT_EQ(CExpressionEvaluator::compareTo(a, b, code), expected) << "compareTo code " << code;
             if (b.getType() == CValue::TYPE_INT) {
-                EXPECT_EQ(CRun::compareToInt(cases[i].a, b.getInt(), code), expected) << "int code " << code;
+                EXPECT_EQ(CExpressionEvaluator::compareToInt(cases[i].a, b.getInt(), code), expected)
+                    << "int code " << code;
             }
-            EXPECT_EQ(CRun::compareToDouble(cases[i].a, b.getDouble(), code),
+            EXPECT_EQ(CExpressionEvaluator::compareToDouble(cases[i].a, b.getDouble(), code),
                       b.getType() != CValue::TYPE_STRING && expected)
                 << "real code " << code;
         }
     }
-    EXPECT_TRUE(CRun::compareTer(3, 3, 2));
-    EXPECT_FALSE(CRun::compareTer(3, 3, 3));
-    EXPECT_FALSE(CRun::compareTer(3, 3, 6));
-    EXPECT_TRUE(CRun::compareTer(2, 3, 1));
+    EXPECT_TRUE(CExpressionEvaluator::compareTer(3, 3, 2));
+    EXPECT_FALSE(CExpressionEvaluator::compareTer(3, 3, 3));
+    EXPECT_FALSE(CExpressionEvaluator::compareTer(3, 3, 6));
+    EXPECT_TRUE(CExpressionEvaluator::compareTer(2, 3, 1));
 }
 
 TEST(ExpressionEvaluator, DirectionOfASlope) {
@@ -258,7 +262,7 @@ TEST(ExpressionEvaluator, DirectionOfASlope) {
     } cases[] = {{0, 0, 24}, {5, 0, 0},   {-5, 0, 16},  {0, -5, 8},  {1, 1, 28},
                  {1, -1, 4}, {-1, 1, 20}, {-1, -1, 12}, {10, 1, 31}, {100000, 1, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(CRun::get_DirFromPente(c.dx, c.dy), c.dir) << c.dx << ", " << c.dy;
+        EXPECT_EQ(CExpressionEvaluator::get_DirFromPente(c.dx, c.dy), c.dir) << c.dx << ", " << c.dy;
 }
 
 } // namespace

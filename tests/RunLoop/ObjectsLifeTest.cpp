@@ -348,7 +348,7 @@ TEST(ObjectsLife, MouseSteeredMovementsMarkTheirPlayers) {
         d.objects = {steered(0, c.controls)};
         d.frames[0].levelObjects = {placed(0, 0, 10, 10)};
         Played p(d);
-        EXPECT_EQ(p.run().rhMouseUsed, c.expected) << c.controls.front();
+        EXPECT_EQ(p.run().playerInput.rhMouseUsed, c.expected) << c.controls.front();
     }
 }
 

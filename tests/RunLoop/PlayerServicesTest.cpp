@@ -104,8 +104,8 @@ TEST(PlayerServices, FocusGoesToTheExtensionsUnderThePointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         Extensions x;
-        x.w.run.rh2MouseX = c.x;
-        x.w.run.rh2MouseY = c.y;
+        x.w.run.playerInput.rh2MouseX = c.x;
+        x.w.run.playerInput.rh2MouseY = c.y;
         x.w.run.setFocus();
         EXPECT_EQ(x.log, c.log);
     }

@@ -237,13 +237,11 @@ TEST(Scroll, ScrolledLevelShowsItsBackdropsAtTheOffset) {
     s.place(s.quick(q), 80, 20);
     Played p(s);
     const uint32_t background = 0x204060;
-    p.render();
     EXPECT_TRUE(playfield::near(p.pixel(18, 25), background));
 
     p.run().setDisplay(96, 24, -1, 1);
     p.g.tick();
     ASSERT_EQ(p.run().rhWindowX, 64);
-    p.render();
     EXPECT_TRUE(playfield::near(p.pixel(16, 20), 0xFF0000));
     EXPECT_TRUE(playfield::near(p.pixel(25, 29), 0xFF0000));
     EXPECT_TRUE(playfield::near(p.pixel(15, 25), background));

@@ -1,4 +1,4 @@
-#include "Values/CRVal.h"
+#include "Objects/CRVal.h"
 
 #include "OI/CObjectCommon.h"
 #include "Values/CDefStrings.h"

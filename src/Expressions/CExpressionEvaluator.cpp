@@ -1,14 +1,10 @@
-// The expression evaluator of the run header: an operator-precedence walk
-// over the token list with a stack of result values and a stack of pending
-// operators, and the comparisons by comparison code.
-#include <cstdlib>
+#include "Expressions/CExpressionEvaluator.h"
 
 #include "Events/EventCodes.h"
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_STRING.h"
 #include "Movements/CMove.h"
 #include "Params/CParamExpression.h"
-#include "RunLoop/CRun.h"
 
 namespace {
 
@@ -18,23 +14,39 @@ bool isOperator(const CExp* token) {
 
 } // namespace
 
-CValue& CRun::getCurrentResult() {
+CExpressionEvaluator::CExpressionEvaluator(CRun* run) : rhPtr(run) {}
+
+CExpressionEvaluator::~CExpressionEvaluator() = default;
+
+void CExpressionEvaluator::allocStacks() {
+    rh4Results.assign(MAX_INTERMEDIATERESULTS, CValue(0));
+    rh4Operators.assign(MAX_INTERMEDIATERESULTS, nullptr);
+    rh4OpeNull = std::make_unique<CExp>();
+}
+
+void CExpressionEvaluator::freeStacks() {
+    rh4Results.clear();
+    rh4Operators.clear();
+    rh4OpeNull.reset();
+}
+
+CValue& CExpressionEvaluator::getCurrentResult() {
     return rh4Results[static_cast<size_t>(rh4PosPile)];
 }
 
-CValue& CRun::getPreviousResult() {
+CValue& CExpressionEvaluator::getPreviousResult() {
     return rh4Results[static_cast<size_t>(rh4PosPile - 1)];
 }
 
-CValue& CRun::getNextResult() {
+CValue& CExpressionEvaluator::getNextResult() {
     return rh4Results[static_cast<size_t>(rh4PosPile + 1)];
 }
 
-CValue& CRun::getExpression() {
+CValue& CExpressionEvaluator::getExpression() {
     return walkExpression(false);
 }
 
-CValue& CRun::walkExpression(bool lowercase) {
+CValue& CExpressionEvaluator::walkExpression(bool lowercase) {
     // Evaluations normally run between allocRunHeader and freeRunHeader;
     // outside them the stacks are made on demand rather than overrun.
     if (rh4Results.size() < static_cast<size_t>(MAX_INTERMEDIATERESULTS)) {
@@ -63,7 +75,7 @@ CValue& CRun::walkExpression(bool lowercase) {
         if (lowercase)
             evaluateAsLowercase(token);
         else
-            token->evaluate(this);
+            token->evaluate(rhPtr);
     };
     auto operand = [&] {
         ++rh4PosPile;
@@ -97,65 +109,65 @@ CValue& CRun::walkExpression(bool lowercase) {
     }
 }
 
-int32_t CRun::get_ExpressionInt() {
+int32_t CExpressionEvaluator::get_ExpressionInt() {
     return getExpression().getInt();
 }
 
-double CRun::get_ExpressionDouble() {
+double CExpressionEvaluator::get_ExpressionDouble() {
     return getExpression().getDouble();
 }
 
-const std::u16string& CRun::get_ExpressionString() {
+const std::u16string& CExpressionEvaluator::get_ExpressionString() {
     return getExpression().getString();
 }
 
-CValue CRun::get_ExpressionAny() {
+CValue CExpressionEvaluator::get_ExpressionAny() {
     CValue copy;
     copy.forceValue(getExpression());
     return copy;
 }
 
-std::u16string CRun::get_ExpressionStringLowercase() {
+std::u16string CExpressionEvaluator::get_ExpressionStringLowercase() {
     return walkExpression(true).getString();
 }
 
-int32_t CRun::get_EventExpressionInt(CParamExpression* param) {
+int32_t CExpressionEvaluator::get_EventExpressionInt(CParamExpression* param) {
     rh4Tokens = &param->tokens;
     rh4CurToken = 0;
     return get_ExpressionInt();
 }
 
-double CRun::get_EventExpressionDouble(CParamExpression* param) {
+double CExpressionEvaluator::get_EventExpressionDouble(CParamExpression* param) {
     rh4Tokens = &param->tokens;
     rh4CurToken = 0;
     return get_ExpressionDouble();
 }
 
-std::u16string CRun::get_EventExpressionString(CParamExpression* param) {
+std::u16string CExpressionEvaluator::get_EventExpressionString(CParamExpression* param) {
     rh4Tokens = &param->tokens;
     rh4CurToken = 0;
     return get_ExpressionString();
 }
 
-CValue CRun::get_EventExpressionAny(CParamExpression* param) {
+CValue CExpressionEvaluator::get_EventExpressionAny(CParamExpression* param) {
     rh4Tokens = &param->tokens;
     rh4CurToken = 0;
     return get_ExpressionAny();
 }
 
-std::u16string CRun::get_EventExpressionStringLowercase(CParamExpression* param) {
+std::u16string CExpressionEvaluator::get_EventExpressionStringLowercase(CParamExpression* param) {
     if (param->tokens.size() == 2 && param->tokens[1] && param->tokens[1]->code == 0)
         if (auto* constant = dynamic_cast<EXP_STRING*>(param->tokens[0].get()))
             return constant->getLowercase();
     return EXP_STRING::toLower(get_EventExpressionString(param));
 }
 
-void CRun::evaluateAsLowercase(CExp* token) {
+void CExpressionEvaluator::evaluateAsLowercase(CExp* token) {
     if (auto* constant = dynamic_cast<EXP_STRING*>(token)) {
-        constant->evaluateAsLowercase(this);
+        constant->evaluateAsLowercase(rhPtr);
         return;
     }
-    token->evaluate(this);
+    token->evaluate(rhPtr);
     CValue& slot = getCurrentResult();
     if (slot.getType() == CValue::TYPE_STRING) slot.forceString(EXP_STRING::toLower(slot.getString()));
 }
@@ -163,7 +175,7 @@ void CRun::evaluateAsLowercase(CExp* token) {
 // ---------------------------------------------------------------------------
 // Comparisons
 
-bool CRun::compareTo(CValue& value, CValue& other, int comparaison) {
+bool CExpressionEvaluator::compareTo(CValue& value, CValue& other, int comparaison) {
     switch (comparaison) {
     case 0:
         return value.equal(other);
@@ -182,7 +194,7 @@ bool CRun::compareTo(CValue& value, CValue& other, int comparaison) {
     }
 }
 
-bool CRun::compareToInt(const CValue& value, int32_t other, int comparaison) {
+bool CExpressionEvaluator::compareToInt(const CValue& value, int32_t other, int comparaison) {
     switch (comparaison) {
     case 0:
         return value.equalInt(other);
@@ -201,7 +213,7 @@ bool CRun::compareToInt(const CValue& value, int32_t other, int comparaison) {
     }
 }
 
-bool CRun::compareToDouble(const CValue& value, double other, int comparaison) {
+bool CExpressionEvaluator::compareToDouble(const CValue& value, double other, int comparaison) {
     switch (comparaison) {
     case 0:
         return value.equalDouble(other);
@@ -220,7 +232,7 @@ bool CRun::compareToDouble(const CValue& value, double other, int comparaison) {
     }
 }
 
-bool CRun::compareTer(int a, int b, int comparaison) {
+bool CExpressionEvaluator::compareTer(int a, int b, int comparaison) {
     switch (comparaison) {
     case 0:
         return a == b;
@@ -239,7 +251,7 @@ bool CRun::compareTer(int a, int b, int comparaison) {
     }
 }
 
-int CRun::get_DirFromPente(int dx, int dy) {
+int CExpressionEvaluator::get_DirFromPente(int dx, int dy) {
     if (dx == 0) return dy >= 0 ? 24 : 8;
     if (dy == 0) return dx > 0 ? 0 : 16;
     return CMove::dirOfVector(dx, dy);
