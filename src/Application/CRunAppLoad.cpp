@@ -32,8 +32,10 @@ void CRunApp::load() {
     // Sub-applications play the root's assets on the root's host.
     if (parentApp == nullptr) soundAssets = std::make_unique<SoundAssets>(sounds, host);
     CRunApp& top = root();
-    soundBank = std::make_unique<CSoundBank>(top.soundAssets.get());
-    soundPlayer = std::make_unique<CSoundPlayer>(soundBank.get(), top.host != nullptr ? &top.host->audio() : nullptr);
+    soundBank =
+        std::make_unique<CSoundBank>(top.soundAssets.get(), [this](std::string_view line) { debug(line); });
+    soundPlayer =
+        std::make_unique<CSoundPlayer>(soundBank.get(), top.host != nullptr ? &top.host->audio() : nullptr);
 
     readChunks(f);
 

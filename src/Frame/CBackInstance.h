@@ -28,8 +28,8 @@ public:
     // image pasted with its hot spot at (atX, atY) as an obstacle of the
     // given kind (0 to 3; others are none). The application's definitions
     // and pictures give a level object's look.
-    CBackInstance(const COIList& ois, const CImageBank& images, int atX, int atY, CLO* levelObject, CImage* image,
-                  int pastedObstacle);
+    CBackInstance(const COIList& ois, const CImageBank& images, int atX, int atY, CLO* levelObject,
+                  CImage* image, int pastedObstacle);
     ~CBackInstance();
     CBackInstance(const CBackInstance&) = delete;
     CBackInstance& operator=(const CBackInstance&) = delete;

@@ -79,15 +79,14 @@ void CRun::drawLevel() {
             CLO* lo = los->getLOFromIndex(static_cast<int>(n));
             if (lo == nullptr || lo->loType < 0 || lo->loType >= COI::OBJ_SPR) continue;
             if (!CBackInstance::canDraw(*rhApp->OIList, *rhApp->imageBank, *lo)) continue;
-            CBackInstance* back =
-                layer.keepBackdrop(std::make_unique<CBackInstance>(*rhApp->OIList, *rhApp->imageBank, lo->loX, lo->loY,
-                                                                  lo, nullptr, 0));
+            CBackInstance* back = layer.keepBackdrop(std::make_unique<CBackInstance>(
+                *rhApp->OIList, *rhApp->imageBank, lo->loX, lo->loY, lo, nullptr, 0));
             back->addInstance(0, layer);
             for (const WrapCopy& c : wrapCopies(layer.dwOptions, rhFrame->leWidth, rhFrame->leHeight, lo->loX,
                                                 lo->loY, back->width, back->height)) {
-                CBackInstance* copy = layer.keepBackdrop(
-                    std::make_unique<CBackInstance>(*rhApp->OIList, *rhApp->imageBank, int32::wrappingAdd(lo->loX, c.dx),
-                                                    int32::wrappingAdd(lo->loY, c.dy), lo, nullptr, 0));
+                CBackInstance* copy = layer.keepBackdrop(std::make_unique<CBackInstance>(
+                    *rhApp->OIList, *rhApp->imageBank, int32::wrappingAdd(lo->loX, c.dx),
+                    int32::wrappingAdd(lo->loY, c.dy), lo, nullptr, 0));
                 copy->addInstance(c.index, layer);
             }
         }
@@ -142,8 +141,8 @@ void CRun::pasteImage(CImage* image, int x, int y, int nLayer, int obstacleType,
     const int px = int32::wrap(int64_t{x} - rhWindowX + layer->x);
     const int py = int32::wrap(int64_t{y} - rhWindowY + layer->y);
     auto paste = [&](int at, int atY, int index) {
-        CBackInstance* back = layer->keepBackdrop(
-            std::make_unique<CBackInstance>(*rhApp->OIList, *rhApp->imageBank, at, atY, nullptr, image, obstacleType));
+        CBackInstance* back = layer->keepBackdrop(std::make_unique<CBackInstance>(
+            *rhApp->OIList, *rhApp->imageBank, at, atY, nullptr, image, obstacleType));
         if (setOpacity) back->setTransparency(opacity);
         back->addInstance(index, *layer);
         return back;
