@@ -7,11 +7,11 @@
 #include "Actions/CAct.h"
 #include "Events/CEventProgram.h"
 #include "Expressions/CExpressionEvaluator.h"
-#include "Expressions/CValue.h"
 #include "OI/COI.h"
 #include "Objects/CCounter.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
+#include "Services/CValue.h"
 
 namespace cvalue {
 enum Operation { SET, ADD, SUB };

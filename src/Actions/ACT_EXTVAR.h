@@ -11,9 +11,9 @@
 
 #include "Actions/CAct.h"
 #include "Events/CEventProgram.h"
-#include "Expressions/CValue.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Services/CValue.h"
 
 namespace extvar {
 enum Operation { SET, ADD, SUB };

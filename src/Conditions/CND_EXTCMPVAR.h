@@ -12,11 +12,11 @@
 #include "Events/CEventProgram.h"
 #include "Events/ConstantOperand.h"
 #include "Expressions/CExpressionEvaluator.h"
-#include "Expressions/CValue.h"
 #include "Expressions/EXP_DOUBLE.h"
 #include "Expressions/EXP_LONG.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Services/CValue.h"
 
 template <class Token> class CND_EXTCMPVAR : public CCnd {
 public:

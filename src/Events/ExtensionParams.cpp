@@ -2,7 +2,6 @@
 
 #include "Events/CEvent.h"
 #include "Expressions/CExpressionEvaluator.h"
-#include "Expressions/CValue.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_COLOUR.h"
 #include "Params/PARAM_INT.h"
@@ -11,6 +10,7 @@
 #include "Params/PARAM_TIME.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
+#include "Services/CValue.h"
 
 namespace extparams {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Expressions/CValue.h"
+#include "Services/CValue.h"
 
 class CExp;
 class CParamExpression;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "Expressions/CValue.h"
 #include "Services/CFontInfo.h"
+#include "Services/CValue.h"
 
 class CActExtension;
 class CBinaryFile;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Expressions/CValue.h"
+#include "Services/CValue.h"
 
 class CCreateObjectInfo;
 class CObject;

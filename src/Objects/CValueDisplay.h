@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Expressions/CValue.h"
 #include "Host/TextField.h"
 #include "Objects/CObject.h"
 #include "Services/CFontInfo.h"
+#include "Services/CValue.h"
 
 namespace host {
 class BitmapNode;

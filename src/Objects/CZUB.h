@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Expressions/CValue.h"
 #include "Objects/CObject.h"
+#include "Services/CValue.h"
 
 namespace host {
 class Container;

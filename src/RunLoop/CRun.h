@@ -14,13 +14,13 @@
 
 #include "Events/CPosOnLoop.h"
 #include "Expressions/CExp.h"
-#include "Expressions/CValue.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CPlayerInput.h"
 #include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
 #include "Services/CFontInfo.h"
+#include "Services/CValue.h"
 
 class CEvent;
 class CEventProgram;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Expressions/CValue.h"
+#include "Services/CValue.h"
 
 struct CSaveGlobalCounter {
     CValue value;

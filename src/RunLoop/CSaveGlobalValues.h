@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Expressions/CValue.h"
+#include "Services/CValue.h"
 
 struct CSaveGlobalValues {
     int rvNumberOfValues = 0;

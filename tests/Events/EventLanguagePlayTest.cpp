@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "../Application/StateMachineFixture.h"
 #include "Application/CRunApp.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Support/Played.h"
 #include "writer/JsonDescription.h"
 
 namespace {
@@ -49,14 +49,9 @@ writer::AppDesc game(const std::string& lines) {
     return writer::parseAppDescription(nlohmann::json::parse(text), ".");
 }
 
-struct Play {
-    explicit Play(const std::string& lines) : g(game(lines)) {
-        g.start();
-        g.tick();
-    }
-    uint32_t pixel(int x, int y) { return g.host.renderStage()->getPixel(x, y); }
+struct Play : support::Played {
+    explicit Play(const std::string& lines) : support::Played(game(lines)) {}
     int global(int n) { return g.app->getGlobalValueAt(n).getInt(); }
-    statetest::Game g;
 };
 
 TEST(EventLanguagePlay, AClickOnAnObjectDestroysIt) {

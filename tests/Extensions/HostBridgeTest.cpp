@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "../Application/StateMachineFixture.h"
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
 #include "Extensions/CExtLoader.h"
@@ -23,6 +22,7 @@
 #include "Conditions/CCndExtension.h"
 #include "Services/CBinaryFile.h"
 #include "Services/Utf.h"
+#include "Support/Played.h"
 #include "writer/EventWriter.h"
 #include "writer/JsonDescription.h"
 
@@ -71,16 +71,14 @@ std::string text(const std::string& s) {
     return nlohmann::json(s).dump();
 }
 
-struct Played {
+struct Played : support::Played {
     explicit Played(const std::string& lines, std::shared_ptr<pagetest::ChannelRegistry> registry = nullptr,
                     std::string domain = "example.org")
-        : g(game(lines)) {
-        auto made = std::make_unique<pagetest::TestPage>(
-            registry ? registry : std::make_shared<pagetest::ChannelRegistry>(), std::move(domain));
-        page = made.get();
-        g.host.setPage(std::move(made));
-        g.start();
-        g.tick();
+        : support::Played(game(lines), [&](statetest::Game& game) {
+              game.host.setPage(std::make_unique<pagetest::TestPage>(
+                  registry ? registry : std::make_shared<pagetest::ChannelRegistry>(), std::move(domain)));
+          }) {
+        page = static_cast<pagetest::TestPage*>(&g.host.page());
     }
     void trigger(int n) {
         g.app->setGlobalValueIntAt(0, n);
@@ -93,7 +91,6 @@ struct Played {
     CValue expression(int n) { return *bridge().expression(n); }
 
     pagetest::TestPage* page = nullptr;
-    statetest::Game g;
 };
 
 TEST(HostBridge, IsMadeForItsKindWithItsFieldsAtCreation) {

@@ -32,27 +32,16 @@ TEST(ObjectBox, HotSpotOffsetAndSizeWithEdgesClampedTo32Bits) {
         o.hoImgYSpot = c.ySpot;
         o.hoImgWidth = c.width;
         o.hoImgHeight = c.height;
-        const ObjectBox b = o.saturatedBoxAt(c.x, c.y);
-        EXPECT_EQ(b.left, c.box.left) << c.what;
-        EXPECT_EQ(b.top, c.box.top) << c.what;
-        EXPECT_EQ(b.right, c.box.right) << c.what;
-        EXPECT_EQ(b.bottom, c.box.bottom) << c.what;
+        o.hoX = c.x;
+        o.hoY = c.y;
+        // At a given position, and at the object's own.
+        for (const ObjectBox& b : {o.saturatedBoxAt(c.x, c.y), o.saturatedBox()}) {
+            EXPECT_EQ(b.left, c.box.left) << c.what;
+            EXPECT_EQ(b.top, c.box.top) << c.what;
+            EXPECT_EQ(b.right, c.box.right) << c.what;
+            EXPECT_EQ(b.bottom, c.box.bottom) << c.what;
+        }
     }
-}
-
-TEST(ObjectBox, WithoutAPositionItIsTheBoxAtTheObjectsHotSpot) {
-    CObject o;
-    o.hoX = 100;
-    o.hoY = -40;
-    o.hoImgXSpot = 8;
-    o.hoImgYSpot = 8;
-    o.hoImgWidth = 16;
-    o.hoImgHeight = 24;
-    const ObjectBox b = o.saturatedBox();
-    EXPECT_EQ(b.left, 92);
-    EXPECT_EQ(b.top, -48);
-    EXPECT_EQ(b.right, 108);
-    EXPECT_EQ(b.bottom, -24);
 }
 
 } // namespace

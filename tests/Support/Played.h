@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,18 @@
 namespace support {
 
 struct Played {
-    // The host's debug lines go to debugLines when given.
-    explicit Played(const writer::AppDesc& d, std::vector<std::string>* debugLines = nullptr) : g(d) {
-        if (debugLines)
-            g.host.setDebugSink([debugLines](std::string_view l) { debugLines->emplace_back(l); });
+    // prepare fits the host out before the game starts (a page, a sink).
+    Played(const writer::AppDesc& d, const std::function<void(statetest::Game&)>& prepare) : g(d) {
+        if (prepare) prepare(g);
         g.start();
         g.tick();
     }
+    // The host's debug lines go to debugLines when given.
+    explicit Played(const writer::AppDesc& d, std::vector<std::string>* debugLines = nullptr)
+        : Played(d, [debugLines](statetest::Game& game) {
+              if (debugLines)
+                  game.host.setDebugSink([debugLines](std::string_view l) { debugLines->emplace_back(l); });
+          }) {}
     CRun& run() const { return g.run(); }
     CObject* object(int slot) const { return run().rhObjectList[static_cast<size_t>(slot)]; }
     CObject* first(int oi) const { return firstOf(run(), oi); }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "Expressions/CValue.h"
+#include "Services/CValue.h"
 
 namespace {
 

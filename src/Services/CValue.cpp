@@ -1,4 +1,4 @@
-#include "Expressions/CValue.h"
+#include "Services/CValue.h"
 
 #include <cmath>
 
