@@ -11,7 +11,7 @@
 #include "Objects/CCounter.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 namespace cvalue {
 enum Operation { SET, ADD, SUB };

@@ -13,7 +13,7 @@
 #include "Events/CEventProgram.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 namespace extvar {
 enum Operation { SET, ADD, SUB };

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "Expressions/CValue.h"
 #include "Frame/AppDisplay.h"
-#include "Services/CValue.h"
 
 class CBinaryFile;
 class CEmbeddedFile;

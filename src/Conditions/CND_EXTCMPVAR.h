@@ -16,7 +16,7 @@
 #include "Expressions/EXP_LONG.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 template <class Token> class CND_EXTCMPVAR : public CCnd {
 public:

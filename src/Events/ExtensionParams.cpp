@@ -10,7 +10,7 @@
 #include "Params/PARAM_TIME.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 namespace extparams {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 class CExp;
 class CParamExpression;

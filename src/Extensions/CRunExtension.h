@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Services/CFontInfo.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 class CActExtension;
 class CBinaryFile;

@@ -14,7 +14,7 @@
 #include "Movements/CRMvt.h"
 #include "Objects/BoxField.h"
 #include "Objects/CRCom.h"
-#include "Objects/CRVal.h"
+#include "Values/CRVal.h"
 #include "Objects/ObjectBox.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/GridPlace.h"

@@ -12,7 +12,7 @@
 #include "Host/TextField.h"
 #include "Objects/CObject.h"
 #include "Services/CFontInfo.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 namespace host {
 class BitmapNode;

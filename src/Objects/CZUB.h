@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Objects/CObject.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 namespace host {
 class Container;

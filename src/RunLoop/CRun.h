@@ -20,7 +20,7 @@
 #include "RunLoop/CollisionGrid.h"
 #include "RunLoop/TimerEvents.h"
 #include "Services/CFontInfo.h"
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 class CEvent;
 class CEventProgram;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 struct CSaveGlobalCounter {
     CValue value;

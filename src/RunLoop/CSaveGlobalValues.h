@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 struct CSaveGlobalValues {
     int rvNumberOfValues = 0;

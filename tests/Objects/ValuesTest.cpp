@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "OI/CObjectCommon.h"
-#include "Objects/CRVal.h"
+#include "Values/CRVal.h"
 #include "Values/CDefStrings.h"
 #include "Values/CDefValues.h"
 

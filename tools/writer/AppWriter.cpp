@@ -20,21 +20,6 @@ void writeFileHead(ByteWriter& out, const AppDesc& app) {
     out.zeros(12);
 }
 
-void writeRawChunk(ByteWriter& out, const RawChunk& chunk) {
-    out.u16(chunk.id);
-    out.u16(chunk.flags);
-    out.u32(chunk.size.value_or(static_cast<uint32_t>(chunk.body.size())));
-    out.raw(chunk.body);
-}
-
-void writeEmptyChunk(ByteWriter& out, int id) {
-    out.chunk(id, {});
-}
-
-void writeEndMarker(ByteWriter& out, const std::vector<uint8_t>& body) {
-    out.chunk(chunk::kLast, body);
-}
-
 void writeAppHeader(ByteWriter& out, const AppHeaderDesc& h, int32_t frameCount) {
     const size_t c = out.beginChunk(chunk::kAppHeader);
     out.i32(0);
@@ -64,12 +49,6 @@ void writeOptions(ByteWriter& out, const OptionsDesc& o) {
     out.i32(o.buildFlags);
     out.u16(o.screenRatioTolerance);
     out.u16(o.screenAngle);
-    out.endChunk(c);
-}
-
-void writeStringChunk(ByteWriter& out, int id, const std::u16string& text) {
-    const size_t c = out.beginChunk(id);
-    out.string(text);
     out.endChunk(c);
 }
 
@@ -167,9 +146,9 @@ int handleCount(const std::vector<T>& records, const std::string& list, const ch
     for (size_t i = 0; i < records.size(); ++i) {
         const int64_t next = static_cast<int64_t>(records[i].handle) + 1;
         if (next > 0xFFFF)
-            throw std::invalid_argument(list + "[" + std::to_string(i) + "].handle: " +
-                                        std::to_string(records[i].handle) +
-                                        " is more than a 16-bit handle count holds (give " + countField + ")");
+            throw std::invalid_argument(
+                list + "[" + std::to_string(i) + "].handle: " + std::to_string(records[i].handle) +
+                " is more than a 16-bit handle count holds (give " + countField + ")");
         n = std::max(n, next);
     }
     return static_cast<int>(n);
@@ -191,7 +170,10 @@ std::vector<uint8_t> writeApplication(const AppDesc& app) {
     if (!app.globalValues.empty()) writeGlobalValues(out, app.globalValues, app.globalValueTypes);
     if (!app.globalStrings.empty()) writeGlobalStrings(out, app.globalStrings);
     if (!app.extensions.empty())
-        writeExtensionList(out, app.extensions, app.extensionTableSize ? *app.extensionTableSize : handleCount(app.extensions, "extensions", "extensionTableSize"));
+        writeExtensionList(out, app.extensions,
+                           app.extensionTableSize
+                               ? *app.extensionTableSize
+                               : handleCount(app.extensions, "extensions", "extensionTableSize"));
     if (!app.objects.empty()) writeObjectInfoList(out, app.objects);
 
     const std::vector<int> handles = app.frameHandles.value_or(frameHandleTable(app.frames));
@@ -201,10 +183,14 @@ std::vector<uint8_t> writeApplication(const AppDesc& app) {
 
     if (!app.embeddedFiles.empty()) writeEmbeddedFiles(out, app.embeddedFiles);
     if (!app.images.empty() || app.imageHandleCount)
-        writeImageBank(out, app.images, app.imageHandleCount ? *app.imageHandleCount : handleCount(app.images, "images", "imageHandleCount"));
+        writeImageBank(out, app.images,
+                       app.imageHandleCount ? *app.imageHandleCount
+                                            : handleCount(app.images, "images", "imageHandleCount"));
     if (!app.fonts.empty()) writeFontBank(out, app.fonts);
     if (!app.sounds.empty() || app.soundHandleCount)
-        writeSoundBank(out, app.sounds, app.soundHandleCount ? *app.soundHandleCount : handleCount(app.sounds, "sounds", "soundHandleCount"));
+        writeSoundBank(out, app.sounds,
+                       app.soundHandleCount ? *app.soundHandleCount
+                                            : handleCount(app.sounds, "sounds", "soundHandleCount"));
 
     for (const auto& raw : app.extraChunks)
         writeRawChunk(out, raw);

@@ -7,6 +7,7 @@
 
 #include "writer/AppDesc.h"
 #include "writer/ByteWriter.h"
+#include "writer/ChunkWriter.h"
 
 namespace writer {
 
@@ -15,16 +16,9 @@ std::vector<uint8_t> writeApplication(const AppDesc& app);
 
 // Tag and the 12 bytes the runtime skips.
 void writeFileHead(ByteWriter& out, const AppDesc& app);
-void writeRawChunk(ByteWriter& out, const RawChunk& chunk);
-// A chunk header with size 0 (no body).
-void writeEmptyChunk(ByteWriter& out, int id);
-// The end marker, with an optional body.
-void writeEndMarker(ByteWriter& out, const std::vector<uint8_t>& body = {});
 
 void writeAppHeader(ByteWriter& out, const AppHeaderDesc& header, int32_t frameCount);
 void writeOptions(ByteWriter& out, const OptionsDesc& options);
-// A chunk holding one zero-terminated string (name, texts).
-void writeStringChunk(ByteWriter& out, int id, const std::u16string& text);
 void writeGlobalValues(ByteWriter& out, const std::vector<int32_t>& values,
                        const std::vector<uint8_t>& types);
 void writeGlobalStrings(ByteWriter& out, const std::vector<std::u16string>& strings);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Events/EventCodes.h"
+
 namespace writer {
 
 namespace {
@@ -17,10 +19,10 @@ ParamSlot object() {
 }
 
 NamedEvent condition(const char* name, int n) {
-    return {name, -(n + 81), std::nullopt, {}};
+    return {name, -(n + codes::EXTENSION_BASE + 1), std::nullopt, {}};
 }
 NamedEvent action(const char* name, int n, std::vector<ParamSlot> params = {}) {
-    return {name, n + 80, std::nullopt, std::move(params)};
+    return {name, n + codes::EXTENSION_BASE, std::nullopt, std::move(params)};
 }
 
 } // namespace

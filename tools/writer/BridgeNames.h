@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "writer/EventWriter.h"
+#include "writer/NamedEvent.h"
 
 namespace writer {
 

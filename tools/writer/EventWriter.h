@@ -153,7 +153,7 @@ struct ParamDesc {
 ParamDesc param(int code, ParamBody body, std::vector<uint8_t> trailing = {});
 
 struct ConditionDesc {
-    int32_t code = 0; // (number << 16) | (kind & 0xFFFF)
+    int32_t code = 0; // codes::code(number, kind)
     int oi = 0;
     int oiList = 0;
     int flags = 0;
@@ -227,47 +227,5 @@ void writeCondition(ByteWriter& w, const ConditionDesc& cnd);
 void writeAction(ByteWriter& w, const ActionDesc& act);
 void writeParam(ByteWriter& w, const ParamDesc& param);
 void writeTokens(ByteWriter& w, std::span<const TokenDesc> tokens);
-
-// The conditions, actions and expression tokens by name, for descriptions
-// that name them instead of giving their codes.
-enum class ParamKind { Short, Int, Expression, Time, Object, Sample, Group, Zone, String, Colour, Position };
-
-// One way to give a parameter: its key in the description, the parameter
-// code written and the body it takes.
-struct ParamOption {
-    const char* key;
-    int code;
-    ParamKind kind;
-};
-
-// A parameter of a named condition or action, given by one of its options;
-// optional ones are written with an empty body (0) when left out.
-struct ParamSlot {
-    std::vector<ParamOption> options;
-    bool optional = false;
-};
-
-struct NamedEvent {
-    std::string name;
-    int number;
-    std::optional<int> kind; // none: any kind, given with the record
-    std::vector<ParamSlot> params;
-};
-
-enum class TokenPayload { None, Long, Double, String, Global, Object, ObjectNumber };
-
-struct NamedToken {
-    const char* name;
-    int number;
-    std::optional<int> kind; // none: any object kind, given with the token
-    TokenPayload payload;
-};
-
-const NamedEvent* findCondition(std::string_view name);
-const NamedEvent* findAction(std::string_view name);
-const NamedToken* findToken(std::string_view name);
-std::span<const NamedEvent> namedConditions();
-std::span<const NamedEvent> namedActions();
-std::span<const NamedToken> namedTokens();
 
 } // namespace writer

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "writer/AppWriter.h"
 #include "writer/ChunkIds.h"
+#include "writer/ChunkWriter.h"
 
 namespace writer {
 

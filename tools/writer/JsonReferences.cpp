@@ -5,8 +5,9 @@
 #include <optional>
 #include <set>
 
-#include "writer/EventWriter.h"
-#include "writer/JsonDescription.h"
+#include "writer/DescriptionError.h"
+#include "writer/EventNames.h"
+#include "writer/JsonEvents.h"
 
 namespace writer {
 

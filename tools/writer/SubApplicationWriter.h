@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace writer {
@@ -21,22 +20,6 @@ struct SubApplicationDesc {
     std::u16string name;
 };
 
-// The ZUBF_* option names.
-extern const std::map<std::string, int> kSubApplicationOptions;
-
 void writeSubApplication(ByteWriter& out, const SubApplicationDesc& desc);
-
-// Reads a "subApplication" object through the description reader's field
-// helper (anything with integer, flags and text as JsonDescription.cpp's).
-template <class Fields> SubApplicationDesc readSubApplication(Fields& f) {
-    SubApplicationDesc d;
-    d.width = static_cast<int32_t>(f.integer("width", 0));
-    d.height = static_cast<int32_t>(f.integer("height", 0));
-    d.version = static_cast<int>(f.integer("version", 0));
-    d.startFrame = static_cast<int>(f.integer("startFrame", 0));
-    if (f.get("options")) d.options = f.flags("options", kSubApplicationOptions);
-    d.name = f.text("name").value_or(u"");
-    return d;
-}
 
 } // namespace writer

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 class CCreateObjectInfo;
 class CObject;

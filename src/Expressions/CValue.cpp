@@ -1,4 +1,4 @@
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 #include <cmath>
 

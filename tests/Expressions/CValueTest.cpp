@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "Services/CValue.h"
+#include "Expressions/CValue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Objects/CRVal.h"
+#include "Values/CRVal.h"
 
 #include "OI/CObjectCommon.h"
 #include "Values/CDefStrings.h"
