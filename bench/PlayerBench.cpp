@@ -12,6 +12,7 @@
 #include "GameSounds.h"
 #include "Host/HeadlessHost.h"
 #include "RuntimeMain.h"
+#include "Services/ByteArray.h"
 
 namespace {
 

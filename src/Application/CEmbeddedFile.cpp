@@ -2,6 +2,7 @@
 
 #include "Application/CRunApp.h"
 #include "Services/ByteArray.h"
+#include "Services/CBinaryFile.h"
 #include "Services/CFile.h"
 
 void CEmbeddedFile::preLoad(CFile& file) {

@@ -2,13 +2,28 @@
 
 #include <algorithm>
 
+#include "Application/CEmbeddedFile.h"
 #include "Application/CKeyConvert.h"
+#include "Application/CRunFrame.h"
+#include "Application/CSoundPlayer.h"
+#include "Application/CSysEvent.h"
 #include "Application/CSysEventKeyDown.h"
 #include "Application/CSysEventWheel.h"
+#include "Banks/CFontBank.h"
+#include "Banks/CImageBank.h"
+#include "Banks/CSoundBank.h"
 #include "Banks/SoundAssets.h"
 #include "Events/CEventProgram.h"
+#include "Extensions/CExtLoader.h"
+#include "Extensions/CExtStorage.h"
 #include "Host/Host.h"
+#include "OI/COIList.h"
+#include "RunLoop/CRun.h"
+#include "RunLoop/CSaveGlobal.h"
+#include "Services/ByteArray.h"
+#include "Services/CBinaryFile.h"
 #include "Services/CChunk.h"
+#include "Services/CFile.h"
 #include "Services/CServices.h"
 #include "Sprites/InkEffect.h"
 

@@ -22,23 +22,25 @@
 #include <utility>
 #include <vector>
 
-#include "Application/CEmbeddedFile.h"
-#include "Application/CRunFrame.h"
-#include "Application/CSoundPlayer.h"
-#include "Application/CSysEvent.h"
-#include "Banks/CFontBank.h"
-#include "Banks/CImageBank.h"
-#include "Banks/CSoundBank.h"
-#include "Extensions/CExtLoader.h"
-#include "Extensions/CExtStorage.h"
-#include "OI/COIList.h"
-#include "RunLoop/CRun.h"
-#include "RunLoop/CSaveGlobal.h"
-#include "Services/ByteArray.h"
-#include "Services/CFile.h"
 #include "Expressions/CValue.h"
+#include "Frame/AppDisplay.h"
 
+class CBinaryFile;
+class CEmbeddedFile;
+class CExtLoader;
+class CExtStorage;
+class CFile;
+class CFontBank;
+class CImageBank;
+class COIList;
+class CRun;
+class CRunFrame;
+class CSaveGlobal;
+class CSoundBank;
+class CSoundPlayer;
+class CSysEvent;
 class SoundAssets;
+struct ByteArray;
 
 namespace host {
 class Host;
@@ -47,7 +49,7 @@ class Shape;
 class Page;
 } // namespace host
 
-class CRunApp {
+class CRunApp : public AppDisplay {
 public:
     // Application-level chunk ids.
     static constexpr int CHUNK_APPHEADER = 0x2223;
@@ -288,9 +290,6 @@ public:
     int parentWidth = 0;
     int parentHeight = 0;
     bool bPreloader = false;
-    // This application's display container: made by load for the root,
-    // given by the parent for a sub-application.
-    host::Container* mainSprite = nullptr;
 
     int appRunningState = SL_RESTART;
     int currentFrame = -2;
@@ -359,13 +358,11 @@ public:
     std::unique_ptr<CFile> file;
     bool bUnicode = false;
 
-    // Application header.
+    // Application header (the window size is in AppDisplay).
     int gaFlags = 0;
     int gaNewFlags = 0;
     int gaMode = 0;
     int gaOtherFlags = 0;
-    int gaCxWin = 0;
-    int gaCyWin = 0;
     // Bitwise complements of the initial score and lives.
     int32_t gaScoreInit = 0;
     int32_t gaLivesInit = 0;

@@ -2,8 +2,11 @@
 // the byte arrays of the per-user store.
 #include <algorithm>
 
+#include "Application/CEmbeddedFile.h"
 #include "Application/CRunApp.h"
 #include "Host/Host.h"
+#include "Services/CBinaryFile.h"
+#include "Services/CFile.h"
 #include "Services/CServices.h"
 #include "Services/Utf.h"
 

@@ -3,9 +3,12 @@
 #include "Application/CRunApp.h"
 
 #include "Application/CKeyConvert.h"
+#include "Application/CSysEvent.h"
 #include "Application/CSysEventKeyDown.h"
 #include "Application/CSysEventWheel.h"
+#include "Events/CEventProgram.h"
 #include "Host/Host.h"
+#include "RunLoop/CRun.h"
 
 // ---------------------------------------------------------------------------
 // Key buffer

@@ -3,7 +3,9 @@
 // its window size.
 #include "Application/CRunApp.h"
 
+#include "Application/CRunFrame.h"
 #include "Host/Display.h"
+#include "RunLoop/CRun.h"
 
 void CRunApp::setParentApp(CRunApp* parent, int start, int options, host::Container* container, int width,
                            int height) {

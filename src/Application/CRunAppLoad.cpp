@@ -2,9 +2,16 @@
 // header, the game-wide values, the frame table and where each frame starts.
 #include "Application/CRunApp.h"
 
+#include "Application/CEmbeddedFile.h"
 #include "Application/CKeyConvert.h"
+#include "Application/CSoundPlayer.h"
+#include "Banks/CFontBank.h"
+#include "Banks/CImageBank.h"
+#include "Banks/CSoundBank.h"
 #include "Banks/SoundAssets.h"
+#include "Extensions/CExtLoader.h"
 #include "Host/Host.h"
+#include "OI/COIList.h"
 #include "Services/CChunk.h"
 #include "Services/CFile.h"
 #include "Services/DataError.h"
@@ -20,13 +27,15 @@ void CRunApp::load() {
     f.skipBytes(12);
 
     OIList = std::make_unique<COIList>();
-    imageBank = std::make_unique<CImageBank>(this);
+    imageBank = std::make_unique<CImageBank>(nearestHost());
     fontBank = std::make_unique<CFontBank>(this);
     // Sub-applications play the root's assets on the root's host.
     if (parentApp == nullptr) soundAssets = std::make_unique<SoundAssets>(sounds, host);
     CRunApp& top = root();
-    soundBank = std::make_unique<CSoundBank>(top.soundAssets.get());
-    soundPlayer = std::make_unique<CSoundPlayer>(this, top.host != nullptr ? &top.host->audio() : nullptr);
+    soundBank =
+        std::make_unique<CSoundBank>(top.soundAssets.get(), [this](std::string_view line) { debug(line); });
+    soundPlayer =
+        std::make_unique<CSoundPlayer>(soundBank.get(), top.host != nullptr ? &top.host->audio() : nullptr);
 
     readChunks(f);
 

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "Application/CRunFrame.h"
+#include "Application/CSoundPlayer.h"
 #include "Events/CEventProgram.h"
 #include "Host/Host.h"
+#include "RunLoop/CRun.h"
+#include "Services/CFile.h"
 #include "Services/CServices.h"
 
 void CRunApp::stepApplication() {

@@ -2,6 +2,8 @@
 // and scores, shared with a sub-application by the nearest that has them.
 #include "Application/CRunApp.h"
 
+#include "RunLoop/CSaveGlobal.h"
+
 // ---------------------------------------------------------------------------
 // Game-wide values
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Application/CRunApp.h"
+#include "Banks/CFontBank.h"
+#include "Banks/CImageBank.h"
+#include "Banks/CSoundBank.h"
 #include "Frame/CLO.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
@@ -104,7 +107,7 @@ void CRunFrame::readFrame(int index) {
             loadLayerEffects(end);
             break;
         case CHUNK_FRAMEITEMINSTANCES:
-            LOList->load(a, chunk.chSize);
+            LOList->load(f, *a.OIList, chunk.chSize);
             break;
         case CHUNK_FRAMEEVENTS:
             evtProg->load(f, end);

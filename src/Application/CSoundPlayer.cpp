@@ -1,11 +1,10 @@
 #include "Application/CSoundPlayer.h"
 
-#include "Application/CRunApp.h"
 #include "Banks/CSound.h"
 #include "Banks/CSoundBank.h"
 
-CSoundPlayer::CSoundPlayer(CRunApp* app, host::Audio* audio)
-    : app(app), audio_(audio), ended_([this](CSound& sound) { soundComplete(&sound); }) {
+CSoundPlayer::CSoundPlayer(CSoundBank* bank, host::Audio* audio)
+    : bank(bank), audio_(audio), ended_([this](CSound& sound) { soundComplete(&sound); }) {
     volumes.fill(1);
     pans.fill(0);
 }
@@ -24,10 +23,14 @@ void CSoundPlayer::empty(int c) {
     if (copies_[static_cast<size_t>(c)]) retired_.push_back(std::move(copies_[static_cast<size_t>(c)]));
 }
 
+void CSoundPlayer::purge() {
+    retired_.clear();
+}
+
 void CSoundPlayer::play(int handle, int nLoops, int channel, bool bUninterruptible) {
     purge();
-    if (!bOn || app->soundBank == nullptr) return;
-    CSound* bankSound = app->soundBank->getSoundFromHandle(handle);
+    if (!bOn || bank == nullptr) return;
+    CSound* bankSound = bank->getSoundFromHandle(handle);
     // A sound whose asset is missing or broken plays nothing.
     if (bankSound == nullptr || !bankSound->hasAudio()) return;
 
@@ -107,9 +110,9 @@ void CSoundPlayer::resume() {
 }
 
 void CSoundPlayer::keepCurrentSounds() {
-    if (app->soundBank == nullptr) return;
+    if (bank == nullptr) return;
     for (CSound* s : sounds)
-        if (s != nullptr && s->isPlaying()) app->soundBank->setToLoad(s->handle);
+        if (s != nullptr && s->isPlaying()) bank->setToLoad(s->handle);
 }
 
 void CSoundPlayer::resetPausedSounds() {

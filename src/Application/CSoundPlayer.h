@@ -14,16 +14,16 @@ namespace host {
 class Audio;
 }
 
-class CRunApp;
 class CSound;
+class CSoundBank;
 
 class CSoundPlayer {
 public:
     static constexpr int NCHANNELS = 32;
 
-    // audio: where the sounds play, the root application's host's; null
-    // plays nothing.
-    CSoundPlayer(CRunApp* app, host::Audio* audio);
+    // bank: the application's sounds, which outlive the player; audio:
+    // where they play, the root application's host's; null plays nothing.
+    CSoundPlayer(CSoundBank* bank, host::Audio* audio);
     ~CSoundPlayer();
     CSoundPlayer(const CSoundPlayer&) = delete;
     CSoundPlayer& operator=(const CSoundPlayer&) = delete;
@@ -89,7 +89,7 @@ public:
     bool isChannelPlaying(int channel) const;
     bool isChannelPaused(int channel) const;
 
-    CRunApp* app;
+    CSoundBank* bank;
     int nChannels = NCHANNELS;
     // The sound on each channel: the bank's, or a copy that copies[c] owns.
     std::array<CSound*, NCHANNELS> sounds{};
@@ -108,7 +108,7 @@ private:
     // Empties channel c; a copy it owned waits in retired_ until a safe
     // point, since it may be the caller.
     void empty(int c);
-    void purge() { retired_.clear(); }
+    void purge();
 
     host::Audio* audio_;
     // What a sound this player started calls when it stops or ends.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "Application/CRunApp.h"
 #include "Host/Host.h"
 #include "Services/Angles.h"
 #include "Services/CFile.h"
@@ -254,5 +253,5 @@ void CImageBank::delImage(int handle) {
 }
 
 int64_t CImageBank::timeMs() const {
-    return app != nullptr ? app->clockMs() : 0;
+    return clock != nullptr ? clock->timeMs() : 0;
 }

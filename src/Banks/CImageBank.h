@@ -15,13 +15,15 @@
 
 namespace host {
 class Bitmap;
-}
+class Host;
+} // namespace host
 class CFile;
-class CRunApp;
 
 class CImageBank : public IEnum {
 public:
-    explicit CImageBank(CRunApp* app) : app(app) {}
+    // clock: the host whose clock stamps each picture's last use; null
+    // reads 0.
+    explicit CImageBank(const host::Host* clock) : clock(clock) {}
 
     // Reads the image-bank chunk body at the file's position: the handle
     // count and each record's position. Decodes nothing.
@@ -62,11 +64,10 @@ public:
     // One use less; the picture goes when none is left.
     void delImage(int handle);
 
-    // The host's millisecond clock, through the nearest application that
-    // has a host; 0 without one.
+    // The host's millisecond clock; 0 without one.
     int64_t timeMs() const;
 
-    CRunApp* app;
+    const host::Host* clock;
     CFile* file = nullptr;
     int nHandlesReel = 0;
     int nHandlesTotal = 0;

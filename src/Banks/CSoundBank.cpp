@@ -5,7 +5,8 @@
 #include "Banks/SoundAssets.h"
 #include "Services/CFile.h"
 
-CSoundBank::CSoundBank(SoundAssets* assets) : assets(assets) {}
+CSoundBank::CSoundBank(SoundAssets* assets, std::function<void(std::string_view)> debug)
+    : assets(assets), debug(std::move(debug)) {}
 
 CSoundBank::~CSoundBank() = default;
 
@@ -59,7 +60,7 @@ void CSoundBank::load() {
             const int record = offsetsToSounds[static_cast<size_t>(h)];
             // A handle that the chunk gives no record has nothing to play.
             if (record < 0 || file == nullptr) {
-                if (file != nullptr) file->debug("sound " + std::to_string(h) + " has no record; skipped");
+                if (debug) debug("sound " + std::to_string(h) + " has no record; skipped");
                 continue;
             }
             sound = std::make_unique<CSound>();

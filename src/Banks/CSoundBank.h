@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Banks/CSound.h"
@@ -17,8 +19,9 @@ class SoundAssets;
 class CSoundBank : public IEnum {
 public:
     // assets: the root application's, where the sounds take their audio;
-    // null gives sounds without audio.
-    explicit CSoundBank(SoundAssets* assets);
+    // null gives sounds without audio. debug: the application's debug
+    // output.
+    CSoundBank(SoundAssets* assets, std::function<void(std::string_view)> debug);
     ~CSoundBank() override;
 
     // Reads the sound-bank chunk body at the file's position: the handle
@@ -37,6 +40,7 @@ public:
     CSound* getSoundFromIndex(int index) const;
 
     SoundAssets* assets;
+    std::function<void(std::string_view)> debug;
     CFile* file = nullptr;
     int nHandlesReel = 0;
     int nHandlesTotal = 0;

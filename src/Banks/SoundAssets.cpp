@@ -26,6 +26,7 @@ std::shared_ptr<const host::AudioClip> SoundAssets::clipOf(int n) {
     if (host_ == nullptr) return nullptr;
     std::string why;
     asset.clip = host_->audio().loadWav(assets_[static_cast<size_t>(n)], &why);
-    if (!asset.clip) host_->debug("sound asset " + std::to_string(n) + " cannot be played (" + why + "); skipped");
+    if (!asset.clip)
+        host_->debug("sound asset " + std::to_string(n) + " cannot be played (" + why + "); skipped");
     return asset.clip;
 }

@@ -8,6 +8,7 @@
 #include "Host/Host.h"
 #include "Host/Page.h"
 #include "RunLoop/CRun.h"
+#include "Services/CBinaryFile.h"
 #include "Services/Utf.h"
 
 namespace {

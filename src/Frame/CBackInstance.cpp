@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <numbers>
 
-#include "Application/CRunApp.h"
 #include "Banks/CImage.h"
 #include "Banks/CImageBank.h"
 #include "Frame/CLO.h"
@@ -104,9 +103,9 @@ void rectBorder(host::Graphics& g, int64_t cx, int64_t cy, int64_t n, uint32_t c
 
 } // namespace
 
-CBackInstance::CBackInstance(CRunApp* app, int atX, int atY, CLO* levelObject, CImage* image,
-                             int pastedObstacle)
-    : app(app), levelObject(levelObject) {
+CBackInstance::CBackInstance(const COIList& ois, const CImageBank& images, int atX, int atY, CLO* levelObject,
+                             CImage* image, int pastedObstacle)
+    : levelObject(levelObject) {
     if (levelObject == nullptr) {
         // A pasted image: its hot spot goes at (x, y).
         type = COI::OBJ_PASTED;
@@ -132,10 +131,10 @@ CBackInstance::CBackInstance(CRunApp* app, int atX, int atY, CLO* levelObject, C
 
     x = atX;
     y = atY;
-    poi = app->OIList->getOIFromHandle(levelObject->loOiHandle);
+    poi = ois.getOIFromHandle(levelObject->loOiHandle);
     const COC* oc = poi != nullptr ? poi->oiOC.get() : nullptr;
     if (poi != nullptr && poi->oiType == COI::OBJ_BOX && oc != nullptr) {
-        makeQuickBackdrop(static_cast<const COCQBackdrop&>(*oc));
+        makeQuickBackdrop(static_cast<const COCQBackdrop&>(*oc), images);
     } else {
         // An image backdrop; the image's hot spot is not applied.
         type = COI::OBJ_BKD;
@@ -143,7 +142,7 @@ CBackInstance::CBackInstance(CRunApp* app, int atX, int atY, CLO* levelObject, C
             const auto& bkd = static_cast<const COCBackground&>(*oc);
             obstacleType = bkd.ocObstacleType;
             colBox = bkd.ocColMode != 0;
-            imageUsed = app->imageBank->getImageFromHandle(bkd.ocImage);
+            imageUsed = images.getImageFromHandle(bkd.ocImage);
         }
         bitmapInstance =
             std::make_unique<host::BitmapNode>(imageUsed != nullptr ? imageUsed->img.get() : nullptr);
@@ -164,15 +163,15 @@ CBackInstance::CBackInstance(CRunApp* app, int atX, int atY, CLO* levelObject, C
 
 CBackInstance::~CBackInstance() = default;
 
-bool CBackInstance::canDraw(const CRunApp& app, const CLO& levelObject) {
-    const COI* oi = app.OIList->getOIFromHandle(levelObject.loOiHandle);
+bool CBackInstance::canDraw(const COIList& ois, const CImageBank& images, const CLO& levelObject) {
+    const COI* oi = ois.getOIFromHandle(levelObject.loOiHandle);
     if (oi == nullptr || !oi->oiOC) return false;
     if (oi->oiType == COI::OBJ_BOX) return true;
     if (oi->oiType != COI::OBJ_BKD) return false;
-    return app.imageBank->getImageFromHandle(static_cast<const COCBackground&>(*oi->oiOC).ocImage) != nullptr;
+    return images.getImageFromHandle(static_cast<const COCBackground&>(*oi->oiOC).ocImage) != nullptr;
 }
 
-void CBackInstance::makeQuickBackdrop(const COCQBackdrop& oc) {
+void CBackInstance::makeQuickBackdrop(const COCQBackdrop& oc, const CImageBank& images) {
     type = COI::OBJ_BOX;
     obstacleType = oc.ocObstacleType;
     width = oc.ocCx;
@@ -220,7 +219,7 @@ void CBackInstance::makeQuickBackdrop(const COCQBackdrop& oc) {
     }
     case COCQBackdrop::FILLTYPE_MOTIF:
         // A motif whose image is not in the bank fills nothing.
-        if (const CImage* motif = app->imageBank->getImageFromHandle(oc.ocImage); motif && motif->img)
+        if (const CImage* motif = images.getImageFromHandle(oc.ocImage); motif && motif->img)
             g.fillBitmap(0, 0, cx, cy, motif->img.get(), 0, 0, a, outline);
         break;
     default:

@@ -18,15 +18,18 @@ class CLO;
 class CMask;
 class COI;
 class COCQBackdrop;
-class CRunApp;
+class CImageBank;
+class COIList;
 
 class CBackInstance {
 public:
     // From a level object (image null) whose definition's record is loaded,
     // with its top-left corner at (atX, atY); or, with no level object, the
     // image pasted with its hot spot at (atX, atY) as an obstacle of the
-    // given kind (0 to 3; others are none).
-    CBackInstance(CRunApp* app, int atX, int atY, CLO* levelObject, CImage* image, int pastedObstacle);
+    // given kind (0 to 3; others are none). The application's definitions
+    // and pictures give a level object's look.
+    CBackInstance(const COIList& ois, const CImageBank& images, int atX, int atY, CLO* levelObject,
+                  CImage* image, int pastedObstacle);
     ~CBackInstance();
     CBackInstance(const CBackInstance&) = delete;
     CBackInstance& operator=(const CBackInstance&) = delete;
@@ -34,7 +37,7 @@ public:
     // Whether a level object can be drawn: its definition exists with a
     // loaded record of a backdrop kind, and an image backdrop's image is
     // in the bank.
-    static bool canDraw(const CRunApp& app, const CLO& levelObject);
+    static bool canDraw(const COIList& ois, const CImageBank& images, const CLO& levelObject);
 
     // Puts the item on top of the layer's back plane and registers the
     // backdrop in the layer's lists by its obstacle kind. copyIndex (0 the
@@ -53,7 +56,6 @@ public:
     bool testRect(int x1, int y1, int x2, int y2);
     bool testMask(const CMask& mask, int left, int top, int footBand);
 
-    CRunApp* app;
     CLO* levelObject = nullptr;
     COI* poi = nullptr;
     int type = 0;
@@ -71,7 +73,7 @@ public:
     double alpha = 1;
 
 private:
-    void makeQuickBackdrop(const COCQBackdrop& oc);
+    void makeQuickBackdrop(const COCQBackdrop& oc, const CImageBank& images);
     // The image's mask for this backdrop's obstacle kind; null without one.
     CMask* mask() const;
 };

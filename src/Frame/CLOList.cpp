@@ -1,6 +1,5 @@
 #include "Frame/CLOList.h"
 
-#include "Application/CRunApp.h"
 #include "OI/COI.h"
 #include "OI/COIList.h"
 #include "Services/CFile.h"
@@ -29,10 +28,6 @@ void CLOList::load(CFile& file, const COIList& oiList, size_t bodySize) {
     for (int i = 0; i < nIndex; ++i)
         handleToIndex[static_cast<size_t>(list[static_cast<size_t>(i)]->loHandle)] = i;
     loFranIndex = 0;
-}
-
-void CLOList::load(CRunApp& app, size_t bodySize) {
-    load(*app.file, *app.OIList, bodySize);
 }
 
 CLO* CLOList::getLOFromIndex(int index) const {

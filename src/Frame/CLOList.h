@@ -10,7 +10,6 @@
 
 class CFile;
 class COIList;
-class CRunApp;
 
 class CLOList {
 public:
@@ -19,8 +18,6 @@ public:
     // A count that does not fit in the body is a DataError. Replaces what an
     // earlier call read.
     void load(CFile& file, const COIList& oiList, size_t bodySize);
-    // The same through the application's reader and definition list.
-    void load(CRunApp& app, size_t bodySize);
 
     // nullptr outside 0 to nIndex - 1.
     CLO* getLOFromIndex(int index) const;

@@ -5,8 +5,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "Application/CRunApp.h"
-#include "Application/CRunFrame.h"
+#include "Frame/AppDisplay.h"
 #include "Frame/CBackInstance.h"
 #include "Host/Display.h"
 #include "Host/Shape.h"
@@ -29,7 +28,7 @@ bool holds(const CBackInstance& b, int x, int y) {
 
 } // namespace
 
-CLayer::CLayer(CRunApp* app) : app(app) {}
+CLayer::CLayer(AppDisplay* app) : app(app) {}
 
 CLayer::~CLayer() {
     deletePlanes();

@@ -21,7 +21,7 @@ class Shape;
 class CBackInstance;
 class CFile;
 class CMask;
-class CRunApp;
+struct AppDisplay;
 
 class CLayer {
 public:
@@ -40,7 +40,7 @@ public:
     // Bytes of one layer-effect record.
     static constexpr size_t EFFECT_RECORD_SIZE = 20;
 
-    explicit CLayer(CRunApp* app);
+    explicit CLayer(AppDisplay* app);
     ~CLayer();
     CLayer(const CLayer&) = delete;
     CLayer& operator=(const CLayer&) = delete;
@@ -109,7 +109,7 @@ public:
     // Every backdrop drawn on the back plane since the last reset.
     const std::vector<std::unique_ptr<CBackInstance>>& backdrops() const { return backdrops_; }
 
-    CRunApp* app;
+    AppDisplay* app;
 
     int dwOptions = 0;
     double xCoef = 0;

@@ -4,6 +4,7 @@
 
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
+#include "Banks/CFontBank.h"
 #include "Banks/CImage.h"
 #include "Banks/CImageBank.h"
 #include "Frame/CLayer.h"

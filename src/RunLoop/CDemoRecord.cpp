@@ -4,6 +4,7 @@
 
 #include "Application/CKeyConvert.h"
 #include "Application/CRunApp.h"
+#include "Application/CSysEvent.h"
 #include "Application/CSysEventClick.h"
 #include "RunLoop/CRun.h"
 

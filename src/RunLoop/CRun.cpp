@@ -5,6 +5,7 @@
 
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
+#include "Application/CSoundPlayer.h"
 #include "Application/CSysEvent.h"
 #include "Events/CEventProgram.h"
 #include "Events/CForEach.h"

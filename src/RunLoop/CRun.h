@@ -391,7 +391,10 @@ public:
     // Compared with the loop stamp by an extension condition.
     int buttonClickCount = -1;
 
-private:
+    // The millisecond clock of the nearest application with a host; 0
+    // without one.
     int64_t hostClock() const;
+
+private:
     void inPlaceRestart();
 };

@@ -9,6 +9,7 @@
 #include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
+#include "Extensions/CExtLoader.h"
 #include "Extensions/CExtension.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"

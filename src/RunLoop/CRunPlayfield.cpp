@@ -9,11 +9,13 @@
 
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
+#include "Application/CSoundPlayer.h"
 #include "Banks/CImage.h"
 #include "Frame/CBackInstance.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
+#include "OI/COIList.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
 
@@ -75,15 +77,15 @@ void CRun::drawLevel() {
         for (int64_t n = first; n < last; ++n) {
             CLO* lo = los->getLOFromIndex(static_cast<int>(n));
             if (lo == nullptr || lo->loType < 0 || lo->loType >= COI::OBJ_SPR) continue;
-            if (!CBackInstance::canDraw(*rhApp, *lo)) continue;
-            CBackInstance* back =
-                layer.keepBackdrop(std::make_unique<CBackInstance>(rhApp, lo->loX, lo->loY, lo, nullptr, 0));
+            if (!CBackInstance::canDraw(*rhApp->OIList, *rhApp->imageBank, *lo)) continue;
+            CBackInstance* back = layer.keepBackdrop(std::make_unique<CBackInstance>(
+                *rhApp->OIList, *rhApp->imageBank, lo->loX, lo->loY, lo, nullptr, 0));
             back->addInstance(0, layer);
             for (const WrapCopy& c : wrapCopies(layer.dwOptions, rhFrame->leWidth, rhFrame->leHeight, lo->loX,
                                                 lo->loY, back->width, back->height)) {
-                CBackInstance* copy = layer.keepBackdrop(
-                    std::make_unique<CBackInstance>(rhApp, int32::wrappingAdd(lo->loX, c.dx),
-                                                    int32::wrappingAdd(lo->loY, c.dy), lo, nullptr, 0));
+                CBackInstance* copy = layer.keepBackdrop(std::make_unique<CBackInstance>(
+                    *rhApp->OIList, *rhApp->imageBank, int32::wrappingAdd(lo->loX, c.dx),
+                    int32::wrappingAdd(lo->loY, c.dy), lo, nullptr, 0));
                 copy->addInstance(c.index, layer);
             }
         }
@@ -138,8 +140,8 @@ void CRun::pasteImage(CImage* image, int x, int y, int nLayer, int obstacleType,
     const int px = int32::wrap(int64_t{x} - rhWindowX + layer->x);
     const int py = int32::wrap(int64_t{y} - rhWindowY + layer->y);
     auto paste = [&](int at, int atY, int index) {
-        CBackInstance* back = layer->keepBackdrop(
-            std::make_unique<CBackInstance>(rhApp, at, atY, nullptr, image, obstacleType));
+        CBackInstance* back = layer->keepBackdrop(std::make_unique<CBackInstance>(
+            *rhApp->OIList, *rhApp->imageBank, at, atY, nullptr, image, obstacleType));
         if (setOpacity) back->setTransparency(opacity);
         back->addInstance(index, *layer);
         return back;

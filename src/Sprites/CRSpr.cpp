@@ -1,7 +1,5 @@
 #include "Sprites/CRSpr.h"
 
-#include "Application/CRunApp.h"
-#include "Application/CRunFrame.h"
 #include "Frame/CLayer.h"
 #include "Host/Host.h"
 #include "OI/COI.h"
@@ -17,8 +15,7 @@ namespace {
 
 // The millisecond clock of the nearest application with a host.
 int clockMs(const CObject& object) {
-    const CRunApp* app = object.hoAdRunHeader->rhApp;
-    return app != nullptr ? static_cast<int>(app->clockMs()) : 0;
+    return static_cast<int>(object.hoAdRunHeader->hostClock());
 }
 
 // Fades keep their start in the active object.
@@ -163,10 +160,9 @@ void CRSpr::obHide() {
 
 void CRSpr::obShow() {
     if ((rsFlags & RSFLAG_HIDDEN) == 0) return;
-    const auto& layers = hoPtr->hoAdRunHeader->rhFrame->layers;
-    const int layer = hoPtr->hoLayer;
-    if (layer < 0 || static_cast<size_t>(layer) >= layers.size()) return;
-    const int options = layers[static_cast<size_t>(layer)]->dwOptions;
+    const CLayer* layer = hoPtr->hoAdRunHeader->layerAt(hoPtr->hoLayer);
+    if (layer == nullptr) return;
+    const int options = layer->dwOptions;
     if ((options & CLayer::FLOPT_VISIBLE) == 0 || (options & CLayer::FLOPT_TOHIDE) != 0) return;
     rsFlags &= ~RSFLAG_HIDDEN;
     hoPtr->hoFlags &= ~CObject::HOF_NOCOLLISION;

@@ -21,6 +21,8 @@
 #include "Events/RunFixture.h"
 #include "Expressions/EXP_LONG.h"
 #include "Params/PARAM_EXPRESSION.h"
+#include "RunLoop/CRun.h"
+#include "Services/CFile.h"
 #include "writer/ByteWriter.h"
 
 namespace {

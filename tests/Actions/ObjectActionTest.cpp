@@ -29,6 +29,7 @@
 #include "Expressions/EXP_LONG.h"
 #include "Params/PARAM_EXPRESSION.h"
 #include "Params/PARAM_STRING.h"
+#include "RunLoop/CRun.h"
 #include "Sprites/CRSpr.h"
 #include "writer/ByteWriter.h"
 

@@ -5,8 +5,22 @@
 #include <memory>
 #include <vector>
 
+// The application and everything it owns, which the tests read.
+#include "Application/CEmbeddedFile.h"
 #include "Application/CRunApp.h"
+#include "Application/CRunFrame.h"
+#include "Application/CSoundPlayer.h"
+#include "Application/CSysEvent.h"
+#include "Banks/CFontBank.h"
+#include "Banks/CImageBank.h"
+#include "Banks/CSoundBank.h"
+#include "Extensions/CExtLoader.h"
+#include "Extensions/CExtStorage.h"
+#include "OI/COIList.h"
+#include "RunLoop/CRun.h"
+#include "RunLoop/CSaveGlobal.h"
 #include "Services/ByteArray.h"
+#include "Services/CFile.h"
 #include "writer/AppWriter.h"
 
 namespace apptest {

@@ -10,7 +10,9 @@
 
 #include "AppFramework.h"
 #include "Application/CRunApp.h"
+#include "Application/CRunFrame.h"
 #include "Host/HeadlessHost.h"
+#include "RunLoop/CRun.h"
 #include "RuntimeMain.h"
 #include "Support/DefaultGame.h"
 #include "writer/AppWriter.h"

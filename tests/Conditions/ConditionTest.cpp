@@ -17,6 +17,7 @@
 #include "Conditions/CND_START.h"
 #include "Events/EventBlockFixture.h"
 #include "Events/RunFixture.h"
+#include "RunLoop/CRun.h"
 #include "writer/ByteWriter.h"
 
 namespace {

@@ -24,6 +24,8 @@
 #include "Expressions/EXP_STRINGGLONAMED.h"
 #include "Expressions/EXP_VARGLONAMED.h"
 #include "Expressions/EXP_ZERO.h"
+#include "RunLoop/CRun.h"
+#include "Services/CFile.h"
 #include "Values/CRVal.h"
 #include "writer/ByteWriter.h"
 

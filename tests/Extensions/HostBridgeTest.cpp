@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Application/CRunApp.h"
+#include "Application/CRunFrame.h"
+#include "Extensions/CExtLoader.h"
 #include "Extensions/CExtension.h"
 #include "Extensions/CRunHostBridge.h"
 #include "Objects/CActive.h"

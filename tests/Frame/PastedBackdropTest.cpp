@@ -15,6 +15,7 @@
 #include "Objects/CObject.h"
 #include "Objects/CRCom.h"
 #include "PlayfieldFixture.h"
+#include "RunLoop/CRun.h"
 #include "Sprites/CRSpr.h"
 
 using playfield::Played;

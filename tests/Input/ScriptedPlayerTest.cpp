@@ -8,10 +8,12 @@
 
 #include "AppFramework.h"
 #include "Application/CRunApp.h"
+#include "Application/CSysEvent.h"
 #include "Host/HeadlessHost.h"
 #include "Host/InputScript.h"
 #include "InputFixture.h"
 #include "Program/RunProgram.h"
+#include "RunLoop/CRun.h"
 #include "RuntimeMain.h"
 #include "writer/AppWriter.h"
 

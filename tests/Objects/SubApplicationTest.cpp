@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "Application/CRunApp.h"
+#include "Application/CRunFrame.h"
+#include "Application/CSysEvent.h"
 #include "Host/Display.h"
 #include "OI/COI.h"
 #include "ObjectFixture.h"
 #include "Objects/CZUB.h"
+#include "RunLoop/CRun.h"
 
 namespace {
 

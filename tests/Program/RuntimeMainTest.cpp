@@ -7,6 +7,7 @@
 #include "Application/CRunApp.h"
 #include "CPreloader.h"
 #include "Host/HeadlessHost.h"
+#include "RunLoop/CRun.h"
 #include "RuntimeMain.h"
 #include "Services/DataError.h"
 #include "Support/DefaultGame.h"
