@@ -19,10 +19,10 @@ ParamSlot object() {
 }
 
 NamedEvent condition(const char* name, int n) {
-    return {name, -(n + codes::EXTENSION_BASE + 1), std::nullopt, {}};
+    return {name, -(n + codes::EVENTS_EXTBASE + 1), std::nullopt, {}};
 }
 NamedEvent action(const char* name, int n, std::vector<ParamSlot> params = {}) {
-    return {name, n + codes::EXTENSION_BASE, std::nullopt, std::move(params)};
+    return {name, n + codes::EVENTS_EXTBASE, std::nullopt, std::move(params)};
 }
 
 } // namespace

@@ -276,9 +276,9 @@ std::array<int, 17> conditionCounts(std::span<const EventLineDesc> lines) {
             if (n < 1) continue;
             if (kind >= -7 && kind <= -1)
                 counts[static_cast<size_t>(kind + 7)] = std::max(counts[static_cast<size_t>(kind + 7)], n);
-            else if (kind >= 0 && kind <= 9 && n > codes::EXTENSION_BASE)
+            else if (kind >= 0 && kind <= 9 && n > codes::EVENTS_EXTBASE)
                 counts[static_cast<size_t>(kind + 7)] =
-                    std::max(counts[static_cast<size_t>(kind + 7)], n - codes::EXTENSION_BASE);
+                    std::max(counts[static_cast<size_t>(kind + 7)], n - codes::EVENTS_EXTBASE);
         }
     }
     return counts;
