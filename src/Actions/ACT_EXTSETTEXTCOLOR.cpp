@@ -2,7 +2,6 @@
 
 #include "Events/CEventProgram.h"
 #include "Expressions/CExpressionEvaluator.h"
-#include "Params/CParamExpression.h"
 #include "Params/PARAM_COLOUR.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"

@@ -6,7 +6,6 @@
 #include "Expressions/CExpressionEvaluator.h"
 #include "Params/ParamValue.h"
 #include "RunLoop/CRun.h"
-#include "Services/CServices.h"
 #include "Sprites/CRSpr.h"
 
 void ACT_SETFRAMEALPHACOEF::execute(CRun* rhPtr) {

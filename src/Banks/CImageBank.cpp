@@ -32,6 +32,7 @@ void CImageBank::preLoad(CFile& f) {
 
     useCount.assign(static_cast<size_t>(nHandlesReel), 0);
     images.clear();
+    ++drops;
     nImages = 0;
     nHandlesTotal = nHandlesReel;
     handleToIndex.assign(static_cast<size_t>(nHandlesTotal), -1);
@@ -87,6 +88,7 @@ void CImageBank::load(CFile& f) {
         next.push_back(std::move(image));
     }
     images = std::move(next);
+    ++drops;
     nImages = static_cast<int>(images.size());
 
     nHandlesTotal = nHandlesReel;
@@ -245,6 +247,7 @@ void CImageBank::delImage(int handle) {
     for (auto& entry : images)
         if (entry.get() == image) {
             entry.reset();
+            ++drops;
             break;
         }
     handleToIndex[static_cast<size_t>(handle)] = -1;

@@ -78,6 +78,9 @@ public:
     // Entries may be empty.
     std::vector<std::unique_ptr<CImage>> images;
     int nImages = 0;
+    // Counts the calls that dropped pictures, so what keeps one of their
+    // masks by pointer knows when to look again.
+    uint32_t drops = 0;
     // Scratch records of getImageInfoEx.
     CRect rcInfo;
     CPoint hsInfo;

@@ -6,7 +6,6 @@
 
 #include "Banks/IEnum.h"
 #include "Events/EventCodes.h"
-#include "OI/COI.h"
 #include "Params/PARAM_SAMPLE.h"
 #include "RunLoop/CRun.h"
 #include "Services/CFile.h"

@@ -4,15 +4,14 @@
 #include <algorithm>
 
 #include "Application/CRunApp.h"
-#include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Expressions/EXP_STRING.h"
 #include "Extensions/CExtLoader.h"
 #include "OI/COI.h"
-#include "Objects/CObject.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_OBJECT.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "Services/CServices.h"
 

@@ -7,7 +7,7 @@
 #include "Events/CEventProgram.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
-#include "RunLoop/CRun.h"
+#include "RunLoop/CObjInfo.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "Params/PARAM_ZONE.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
 

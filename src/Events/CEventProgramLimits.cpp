@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "Application/CRunFrame.h"
-#include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "OI/COI.h"
@@ -13,6 +12,7 @@
 #include "Objects/CObject.h"
 #include "Params/PARAM_OBJECT.h"
 #include "Params/PARAM_SHORT.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "Actions/CAct.h"
 #include "Application/CRunFrame.h"
-#include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
 #include "Events/CGroupFind.h"
 #include "Events/EventCodes.h"
@@ -15,14 +14,14 @@
 #include "Frame/CLOList.h"
 #include "OI/COI.h"
 #include "Params/CParamExpression.h"
+#include "Params/CPosition.h"
 #include "Params/PARAM_CREATE.h"
 #include "Params/PARAM_EVERY.h"
 #include "Params/PARAM_GROUP.h"
 #include "Params/PARAM_GROUPOINTER.h"
 #include "Params/PARAM_INT.h"
 #include "Params/PARAM_OBJECT.h"
-#include "Params/PARAM_POSITION.h"
-#include "Params/PARAM_SHOOT.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "Conditions/CCnd.h"
 #include "Events/CEventProgram.h"
-#include "Events/CodeTable.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "Params/PARAM_TIME.h"

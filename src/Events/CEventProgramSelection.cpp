@@ -5,6 +5,7 @@
 #include "Events/CEventProgram.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
 CObjInfo* CEventProgram::oiAt(int oil) const {

@@ -250,9 +250,3 @@ bool CExpressionEvaluator::compareTer(int a, int b, int comparaison) {
         return false;
     }
 }
-
-int CExpressionEvaluator::get_DirFromPente(int dx, int dy) {
-    if (dx == 0) return dy >= 0 ? 24 : 8;
-    if (dy == 0) return dx > 0 ? 0 : 16;
-    return Directions32::dirOfVector(dx, dy);
-}

@@ -57,8 +57,6 @@ public:
     static bool compareToInt(const CValue& value, int32_t other, int comparaison);
     static bool compareToDouble(const CValue& value, double other, int comparaison);
     static bool compareTer(int a, int b, int comparaison);
-    // The direction 0 to 31 of (dx, dy), y growing downward.
-    static int get_DirFromPente(int dx, int dy);
 
     std::vector<CValue> rh4Results;
     std::vector<CExp*> rh4Operators;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Expressions/CExpressionEvaluator.h"
 #include "Movements/CMoveDefMouse.h"
 #include "Movements/CRMvt.h"
 #include "Movements/KindControls.h"
@@ -50,7 +49,7 @@ void CMoveMouse::move() {
         rc.rcSpeed = static_cast<int>(std::min<int64_t>((std::llabs(dx) + std::llabs(dy)) * 4, 250));
         if (rc.rcSpeed != 0) {
             // A level move is looked up as one pixel of fall.
-            rc.rcDir = CExpressionEvaluator::get_DirFromPente(int32::saturate(dx), dy == 0 ? 1 : int32::saturate(dy));
+            rc.rcDir = CRun::get_DirFromPente(int32::saturate(dx), dy == 0 ? 1 : int32::saturate(dy));
         }
     }
 

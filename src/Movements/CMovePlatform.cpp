@@ -11,7 +11,6 @@
 #include "Banks/CImageBank.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
-#include "Expressions/CExpressionEvaluator.h"
 #include "Movements/CMoveDefPlatform.h"
 #include "Movements/CRMvt.h"
 #include "Movements/KindControls.h"
@@ -158,7 +157,7 @@ void CMovePlatform::move() {
 
     const int x = MP_XSpeed;
     const int vy = MP_YSpeed;
-    const int d = vy == 0 ? (x < 0 ? 16 : 0) : CExpressionEvaluator::get_DirFromPente(x, vy);
+    const int d = vy == 0 ? (x < 0 ? 16 : 0) : CRun::get_DirFromPente(x, vy);
     const int c = std::abs(Cosinus32[static_cast<size_t>(d)]);
     const int s = std::abs(Sinus32[static_cast<size_t>(d)]);
     const int64_t speed = c >= s ? std::llabs(int64_t{x}) / c : std::llabs(int64_t{vy}) / s;

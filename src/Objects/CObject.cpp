@@ -2,6 +2,7 @@
 
 #include "Application/CRunApp.h"
 #include "Banks/CImageBank.h"
+#include "Objects/IBoxWatcher.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
 
@@ -27,7 +28,11 @@ void CObject::setScale(double scaleX, double scaleY) {
 }
 
 void CObject::boxChanged() {
-    if (hoGridPlace.in && hoAdRunHeader != nullptr) hoAdRunHeader->rhColGrid.changed(*this);
+    if (hoGridPlace.grid != nullptr) hoGridPlace.grid->changed(*this);
+}
+
+void boxFieldChanged(CObject& owner) {
+    owner.boxChanged();
 }
 
 ObjectBox CObject::saturatedBoxAt(int x, int y) const {

@@ -17,7 +17,7 @@
 #include "Values/CRVal.h"
 #include "Objects/ObjectBox.h"
 #include "Objects/ObjectRef.h"
-#include "RunLoop/GridPlace.h"
+#include "Objects/GridPlace.h"
 #include "Services/CArrayList.h"
 #include "Sprites/CRSpr.h"
 
@@ -141,8 +141,4 @@ public:
     std::unique_ptr<CRSpr> ros;
     std::unique_ptr<CRVal> rov;
 };
-
-inline void BoxField::changed() {
-    owner_->boxChanged();
-}
 

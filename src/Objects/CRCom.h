@@ -6,8 +6,16 @@
 
 #include <limits>
 
+#include "Objects/BoxField.h"
+
+class CObject;
+
 class CRCom {
 public:
+    // The owner's collision grid follows its image, angle and scales.
+    explicit CRCom(CObject* owner = nullptr)
+        : rcImage(owner, -1), rcAngle(owner, 0), rcScaleX(owner, 1), rcScaleY(owner, 1) {}
+
     void init() {
         rcScaleX = 1;
         rcScaleY = 1;
@@ -17,13 +25,13 @@ public:
     void kill(bool /*fast*/) {}
 
     // Image handle shown; -1 none.
-    int rcImage = -1;
+    BoxField rcImage;
     int rcOldImage = -1;
     // Degrees, counter-clockwise.
-    double rcAngle = 0;
+    BoxFieldOf<double> rcAngle;
     double rcOldAngle = std::numeric_limits<double>::quiet_NaN();
-    double rcScaleX = 1;
-    double rcScaleY = 1;
+    BoxFieldOf<double> rcScaleX;
+    BoxFieldOf<double> rcScaleY;
     // 0 to 31.
     int rcDir = 0;
     int rcOldDir = 0;

@@ -15,6 +15,7 @@
 #include "Frame/CLOList.h"
 #include "Frame/CLayer.h"
 #include "Host/Host.h"
+#include "Movements/CMove.h"
 #include "Movements/CMoveDef.h"
 #include "Movements/CMoveDefList.h"
 #include "OI/COI.h"
@@ -23,7 +24,11 @@
 #include "Objects/CObject.h"
 #include "Objects/CQuestion.h"
 #include "RunLoop/CDemoRecord.h"
+#include "RunLoop/CObjInfo.h"
+#include "RunLoop/CRunCollisions.h"
 #include "RunLoop/ForEachExtension.h"
+#include "RunLoop/TimerEvents.h"
+#include "Services/Directions32.h"
 #include "Services/Int32.h"
 
 namespace {
@@ -35,7 +40,8 @@ constexpr int OEFLAGS_REDRAWN = 16 | 32 | 512;
 } // namespace
 
 CRun::CRun(CRunApp* app, CRunFrame* frame)
-    : rhApp(app), rhFrame(frame), evaluator(std::make_unique<CExpressionEvaluator>(this)) {}
+    : rhApp(app), rhFrame(frame), collisions(std::make_unique<CRunCollisions>(*this)),
+      evaluator(std::make_unique<CExpressionEvaluator>(this)) {}
 
 CRun::~CRun() = default;
 
@@ -264,7 +270,8 @@ int CRun::doRunLoop() {
             }
             rhApp->keyNew = false;
         }
-        if (auto* question = dynamic_cast<CQuestion*>(questionObjectOn.get(*this))) question->handleQuestion();
+        if (auto* question = dynamic_cast<CQuestion*>(questionObjectOn.get(*this)))
+            question->handleQuestion();
         return 0;
     }
 
@@ -440,6 +447,12 @@ int CRun::random(int n) {
     return static_cast<int>((product >> 16) & 0xFFFF);
 }
 
+int CRun::get_DirFromPente(int dx, int dy) {
+    if (dx == 0) return dy >= 0 ? 24 : 8;
+    if (dy == 0) return dx > 0 ? 0 : 16;
+    return Directions32::dirOfVector(dx, dy);
+}
+
 int CRun::get_Direction(int dirMask) {
     if (dirMask == 0 || dirMask == -1) return random(32);
     const uint32_t mask = static_cast<uint32_t>(dirMask);
@@ -512,4 +525,60 @@ void CRun::freeMouse() {
 
 void CRun::setCursorCount(int count) {
     rhApp->showCursor(count >= 0 ? 1 : -1);
+}
+
+// ---------------------------------------------------------------------------
+// Collisions
+
+int CRun::quadran_In(int x1, int y1, int x2, int y2) const {
+    int sides = BORDER_ALL;
+    if (x1 < rhLevelSx) sides &= ~BORDER_RIGHT;
+    if (y1 < rhLevelSy) sides &= ~BORDER_BOTTOM;
+    if (x2 > 0) sides &= ~BORDER_LEFT;
+    if (y2 > 0) sides &= ~BORDER_TOP;
+    return Table_InOut[static_cast<size_t>(sides)];
+}
+
+int CRun::quadran_Out(int x1, int y1, int x2, int y2) const {
+    int sides = 0;
+    if (x1 < 0) sides |= BORDER_LEFT;
+    if (y1 < 0) sides |= BORDER_TOP;
+    if (x2 > rhLevelSx) sides |= BORDER_RIGHT;
+    if (y2 > rhLevelSy) sides |= BORDER_BOTTOM;
+    return Table_InOut[static_cast<size_t>(sides)];
+}
+
+bool CRun::newHandle_Collisions(CObject* object) {
+    return collisions->newHandle_Collisions(object);
+}
+
+bool CRun::colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX, double scaleY,
+                                  int x, int y, int footBand, int testType) {
+    return collisions->colMask_TestObject_IXY(object, image, angle, scaleX, scaleY, x, y, footBand, testType);
+}
+
+bool CRun::colMask_Test_XY(int x, int y, int nLayer, int testType) {
+    return collisions->colMask_Test_XY(x, y, nLayer, testType);
+}
+
+bool CRun::colMask_Test_Rect(int x, int y, int w, int h, int nLayer, int testType) {
+    return collisions->colMask_Test_Rect(x, y, w, h, nLayer, testType);
+}
+
+std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, int image, double angle,
+                                                              double scaleX, double scaleY, int x, int y,
+                                                              const std::vector<std::pair<int, int>>* pairs) {
+    return collisions->objectAllCol_IXY(object, image, angle, scaleX, scaleY, x, y, pairs);
+}
+
+const CRect* CRun::y_GetLadderAt(int nLayer, int x, int y) {
+    return collisions->y_GetLadderAt(nLayer, x, y);
+}
+
+bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
+    return collisions->getMouseOnObjectsEDX(oiList, negate);
+}
+
+CObject* CRun::getObjectAtXY(int x, int y) {
+    return collisions->getObjectAtXY(x, y);
 }

@@ -1,9 +1,9 @@
 // The run header of the frame being played: object slots, the list of the
 // frame's object definitions, window and level geometry with the activity
-// and kill zones, the loop clock, the exit request, the players' input
-// state, the random seed and the expression stacks. The state machine makes
-// one per frame start, calls initRunLoop, then doRunLoop once per tick, and
-// killRunLoop when the frame ends.
+// and kill zones, the loop clock, the exit request, the random seed, and the
+// players' input and the expression evaluator, each its own class the run
+// owns. The state machine makes one per frame start, calls initRunLoop, then
+// doRunLoop once per tick, and killRunLoop when the frame ends.
 #pragma once
 
 #include <array>
@@ -13,28 +13,25 @@
 #include <vector>
 
 #include "Events/CPosOnLoop.h"
-#include "Expressions/CExp.h"
 #include "Objects/ObjectRef.h"
-#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CPlayerInput.h"
-#include "RunLoop/CollisionGrid.h"
-#include "RunLoop/TimerEvents.h"
-#include "Services/CFontInfo.h"
-#include "Expressions/CValue.h"
 
+class CDemoRecord;
 class CEvent;
 class CEventProgram;
-class CObject;
-class CParamExpression;
-class CRect;
-class CRunApp;
+class CExpressionEvaluator;
 class CExtStorage;
 class CExtension;
-class CExpressionEvaluator;
-class CDemoRecord;
+class CFontInfo;
 class CForEach;
+class CObjInfo;
+class CObject;
+class CRect;
+class CRunApp;
 class CRunExtension;
 class CRunFrame;
+class CRunCollisions;
+class TimerEvents;
 
 class CRun {
 public:
@@ -103,6 +100,8 @@ public:
     int random(int n);
     // A direction 0 to 31 from a mask whose bit d stands for direction d.
     int get_Direction(int dirMask);
+    // The direction 0 to 31 of (dx, dy), y growing downward.
+    static int get_DirFromPente(int dx, int dy);
     int getDir(CObject* object) const;
 
     void eoglList_addObject(CExtension* object);
@@ -228,8 +227,8 @@ public:
     void f_UpdateWindowPos(int nx, int ny);
     void updateActivityZone();
 
-    // Collisions (CRunCollisions.cpp). Boxes are in level pixels, right and
-    // bottom exclusive; layer -1 means every layer.
+    // Collisions, answered by the run's CRunCollisions. Boxes are in level
+    // pixels, right and bottom exclusive; layer -1 means every layer.
     static constexpr int BORDER_LEFT = 1;
     static constexpr int BORDER_RIGHT = 2;
     static constexpr int BORDER_TOP = 4;
@@ -271,14 +270,9 @@ public:
     // Shots still waiting for their shooter.
     int rhWaitingShots = 0;
     int rhNObjects = 0;
-    // The objects made by f_CreateObject, by the cells their boxes cover.
-    CollisionGrid rhColGrid;
-    // The grid's answer to the last search, kept to reuse its storage.
-    std::vector<CollisionGrid::Near> rhColNear;
-    // By slot, the last test of the pointer over objects that found the
-    // object under the pointer.
-    std::vector<uint32_t> rhMouseOverStamps;
-    uint32_t rhMouseOverStamp = 0;
+    // The collision grid over the objects and the pass that searches it;
+    // the collision entry points above answer through it.
+    std::unique_ptr<CRunCollisions> collisions;
     // Counts insertions into the definitions' chains.
     uint64_t rhChainCount = 0;
     std::vector<std::unique_ptr<CObjInfo>> rhOiList;

@@ -1,7 +1,5 @@
-// Collision dispatch after each movement step and the collision services of
-// the movements and conditions: play-area sides, backdrop tests by mask or
-// box, point and rectangle tests on layers, the overlap search, ladders and
-// the objects under the pointer.
+#include "RunLoop/CRunCollisions.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "Movements/CMove.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "RunLoop/ForEachObject.h"
 #include "Services/CRect.h"
@@ -70,57 +69,39 @@ bool underPoint(CRun& run, const CObject& o, int x, int y) {
 
 } // namespace
 
-int CRun::quadran_In(int x1, int y1, int x2, int y2) const {
-    int sides = BORDER_ALL;
-    if (x1 < rhLevelSx) sides &= ~BORDER_RIGHT;
-    if (y1 < rhLevelSy) sides &= ~BORDER_BOTTOM;
-    if (x2 > 0) sides &= ~BORDER_LEFT;
-    if (y2 > 0) sides &= ~BORDER_TOP;
-    return Table_InOut[static_cast<size_t>(sides)];
-}
-
-int CRun::quadran_Out(int x1, int y1, int x2, int y2) const {
-    int sides = 0;
-    if (x1 < 0) sides |= BORDER_LEFT;
-    if (y1 < 0) sides |= BORDER_TOP;
-    if (x2 > rhLevelSx) sides |= BORDER_RIGHT;
-    if (y2 > rhLevelSy) sides |= BORDER_BOTTOM;
-    return Table_InOut[static_cast<size_t>(sides)];
-}
-
-bool CRun::newHandle_Collisions(CObject* obj) {
+bool CRunCollisions::newHandle_Collisions(CObject* obj) {
     if (obj->rom) obj->rom->rmMoveFlag = false;
-    bMoveChanged = false;
-    CEventProgram* prog = rhEvtProg;
+    run_.bMoveChanged = false;
+    CEventProgram* prog = run_.rhEvtProg;
     if (prog == nullptr) return false;
 
     if ((obj->hoLimitFlags & CObjInfo::OILIMITFLAGS_QUICKBORDER) != 0 && obj->roc) {
         const CRCom& rc = *obj->roc;
-        const int oldIn = quadran_In(rc.rcOldX1, rc.rcOldY1, rc.rcOldX2, rc.rcOldY2);
+        const int oldIn = run_.quadran_In(rc.rcOldX1, rc.rcOldY1, rc.rcOldX2, rc.rcOldY2);
         if (oldIn != 0) {
             const Box b = obj->saturatedBox();
-            if (quadran_In(b.left, b.top, b.right, b.bottom) == 0) {
+            if (run_.quadran_In(b.left, b.top, b.right, b.bottom) == 0) {
                 prog->rhCurParam0 = oldIn;
                 prog->handle_Event(obj, code(EVENT_ENTERPLAYAREA, obj->hoType));
             }
         }
 
         const Box now = obj->saturatedBox();
-        const int w = quadran_In(now.left, now.top, now.right, now.bottom);
+        const int w = run_.quadran_In(now.left, now.top, now.right, now.bottom);
         if (obj->rom && (w & obj->rom->rmWrapping) != 0) {
-            if ((w & BORDER_LEFT) != 0)
-                setXPosition(obj, int32::saturatingAdd(obj->hoX, rhLevelSx));
-            else if ((w & BORDER_RIGHT) != 0)
-                setXPosition(obj, int32::saturatingSub(obj->hoX, rhLevelSx));
-            if ((w & BORDER_TOP) != 0)
-                setYPosition(obj, int32::saturatingAdd(obj->hoY, rhLevelSy));
-            else if ((w & BORDER_BOTTOM) != 0)
-                setYPosition(obj, int32::saturatingSub(obj->hoY, rhLevelSy));
+            if ((w & CRun::BORDER_LEFT) != 0)
+                CRun::setXPosition(obj, int32::saturatingAdd(obj->hoX, run_.rhLevelSx));
+            else if ((w & CRun::BORDER_RIGHT) != 0)
+                CRun::setXPosition(obj, int32::saturatingSub(obj->hoX, run_.rhLevelSx));
+            if ((w & CRun::BORDER_TOP) != 0)
+                CRun::setYPosition(obj, int32::saturatingAdd(obj->hoY, run_.rhLevelSy));
+            else if ((w & CRun::BORDER_BOTTOM) != 0)
+                CRun::setYPosition(obj, int32::saturatingSub(obj->hoY, run_.rhLevelSy));
         }
 
-        const int oldOut = quadran_Out(rc.rcOldX1, rc.rcOldY1, rc.rcOldX2, rc.rcOldY2);
+        const int oldOut = run_.quadran_Out(rc.rcOldX1, rc.rcOldY1, rc.rcOldX2, rc.rcOldY2);
         const Box after = obj->saturatedBox();
-        const int crossed = quadran_Out(after.left, after.top, after.right, after.bottom) & ~oldOut;
+        const int crossed = run_.quadran_Out(after.left, after.top, after.right, after.bottom) & ~oldOut;
         if (crossed != 0) {
             prog->rhCurParam0 = crossed;
             prog->handle_Event(obj, code(EVENT_LEAVEPLAYAREA, obj->hoType));
@@ -132,7 +113,8 @@ bool CRun::newHandle_Collisions(CObject* obj) {
             // The platform movement tests the backdrops itself.
             if (obj->rom && obj->rom->rmMovement) obj->rom->rmMovement->mpHandle_Background();
         } else if (colMask_TestObject_IXY(obj, obj->roc->rcImage, obj->roc->rcAngle, obj->roc->rcScaleX,
-                                          obj->roc->rcScaleY, obj->hoX, obj->hoY, 0, CM_TEST_PLATFORM)) {
+                                          obj->roc->rcScaleY, obj->hoX, obj->hoY, 0,
+                                          CRun::CM_TEST_PLATFORM)) {
             prog->handle_Event(obj, code(EVENT_COLBACKDROP, obj->hoType));
         }
     }
@@ -153,58 +135,58 @@ bool CRun::newHandle_Collisions(CObject* obj) {
             }
         }
     }
-    return bMoveChanged;
+    return run_.bMoveChanged;
 }
 
-bool CRun::colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX, double scaleY,
-                                  int x, int y, int footBand, int testType) {
-    CLayer* layer = layerAt(object->hoLayer);
+bool CRunCollisions::colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX,
+                                            double scaleY, int x, int y, int footBand, int testType) {
+    CLayer* layer = run_.layerAt(object->hoLayer);
     if (layer == nullptr) return false;
     const int kind = object->hoType;
     if (kind == COI::OBJ_SPR && object->ros && (object->ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0) {
-        const CMask* mask = fullMask(*this, image, angle, scaleX, scaleY);
+        const CMask* mask = fullMask(run_, image, angle, scaleX, scaleY);
         if (mask == nullptr) return false;
-        return layer->testMask(*mask, int32::saturatingSub(x, rhWindowX), int32::saturatingSub(y, rhWindowY),
-                               footBand, testType) != nullptr;
+        return layer->testMask(*mask, int32::saturatingSub(x, run_.rhWindowX),
+                               int32::saturatingSub(y, run_.rhWindowY), footBand, testType) != nullptr;
     }
     if (kind == COI::OBJ_SPR || kind == COI::OBJ_TEXT || kind == COI::OBJ_SCORE || kind == COI::OBJ_LIVES ||
         kind == COI::OBJ_ZUB) {
         const Box b = object->saturatedBoxAt(x, y);
-        return layer->testRect(int32::saturatingSub(b.left, rhWindowX),
-                               int32::saturatingSub(b.top, rhWindowY),
-                               int32::saturatingSub(b.right, rhWindowX),
-                               int32::saturatingSub(b.bottom, rhWindowY), footBand, testType) != nullptr;
+        return layer->testRect(int32::saturatingSub(b.left, run_.rhWindowX),
+                               int32::saturatingSub(b.top, run_.rhWindowY),
+                               int32::saturatingSub(b.right, run_.rhWindowX),
+                               int32::saturatingSub(b.bottom, run_.rhWindowY), footBand, testType) != nullptr;
     }
     return false;
 }
 
-bool CRun::colMask_Test_XY(int x, int y, int nLayer, int testType) {
-    const int wx = int32::saturatingSub(x, rhWindowX), wy = int32::saturatingSub(y, rhWindowY);
+bool CRunCollisions::colMask_Test_XY(int x, int y, int nLayer, int testType) {
+    const int wx = int32::saturatingSub(x, run_.rhWindowX), wy = int32::saturatingSub(y, run_.rhWindowY);
     if (nLayer != -1) {
-        CLayer* layer = layerAt(nLayer);
+        CLayer* layer = run_.layerAt(nLayer);
         return layer != nullptr && layer->testPoint(wx, wy, testType) != nullptr;
     }
-    for (const auto& layer : rhFrame->layers)
+    for (const auto& layer : run_.rhFrame->layers)
         if (layer && layer->testPoint(wx, wy, testType) != nullptr) return true;
     return false;
 }
 
-bool CRun::colMask_Test_Rect(int x, int y, int w, int h, int nLayer, int testType) {
-    const int x1 = int32::saturatingSub(x, rhWindowX), y1 = int32::saturatingSub(y, rhWindowY);
-    const int x2 = int32::saturate(int64_t{x} + w - rhWindowX),
-              y2 = int32::saturate(int64_t{y} + h - rhWindowY);
+bool CRunCollisions::colMask_Test_Rect(int x, int y, int w, int h, int nLayer, int testType) {
+    const int x1 = int32::saturatingSub(x, run_.rhWindowX), y1 = int32::saturatingSub(y, run_.rhWindowY);
+    const int x2 = int32::saturate(int64_t{x} + w - run_.rhWindowX),
+              y2 = int32::saturate(int64_t{y} + h - run_.rhWindowY);
     if (nLayer != -1) {
-        CLayer* layer = layerAt(nLayer);
+        CLayer* layer = run_.layerAt(nLayer);
         return layer != nullptr && layer->testRect(x1, y1, x2, y2, 0, testType) != nullptr;
     }
-    for (const auto& layer : rhFrame->layers)
+    for (const auto& layer : run_.rhFrame->layers)
         if (layer && layer->testRect(x1, y1, x2, y2, 0, testType) != nullptr) return true;
     return false;
 }
 
-std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, int image, double angle,
-                                                              double scaleX, double scaleY, int x, int y,
-                                                              const std::vector<std::pair<int, int>>* pairs) {
+std::unique_ptr<std::vector<CObject*>>
+CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, double scaleX, double scaleY,
+                                 int x, int y, const std::vector<std::pair<int, int>>* pairs) {
     const Box tested = object->saturatedBoxAt(x, y);
     if ((object->hoFlags & (CObject::HOF_NOCOLLISION | CObject::HOF_DESTROYED)) != 0) return nullptr;
     const bool fine = maskTested(*object);
@@ -225,10 +207,10 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
             if ((c->ros->rsFlags & CRSpr::RSFLAG_RAMBO) == 0) return;
             if (fine && (c->ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0) {
                 if (!maskFetched) {
-                    testedMask = fullMask(*this, image, angle, scaleX, scaleY);
+                    testedMask = fullMask(run_, image, angle, scaleX, scaleY);
                     maskFetched = true;
                 }
-                const CMask* other = currentMask(*this, *c);
+                const CMask* other = currentMask(run_, *c);
                 hit = testedMask != nullptr && other != nullptr &&
                       testedMask->testMask(tested.left, tested.top, 0, *other, cb.left, cb.top, 0);
             }
@@ -244,15 +226,21 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
         if (c == object) return;
         if (fine && !n.boxed) {
             if (!maskFetched) {
-                testedMask = fullMask(*this, image, angle, scaleX, scaleY);
+                testedMask = fullMask(run_, image, angle, scaleX, scaleY);
                 maskFetched = true;
             }
-            const CMask* other = testedMask != nullptr ? currentMask(*this, n.com) : nullptr;
+            const CMask* other = testedMask == nullptr ? nullptr
+                                 : n.maskKept          ? n.mask
+                                                       : currentMask(run_, n.com);
             if (other == nullptr ||
                 !testedMask->testMask(tested.left, tested.top, 0, *other, n.box.left, n.box.top, 0))
                 return;
         }
-        if (!hits) hits = std::make_unique<std::vector<CObject*>>();
+        if (!hits) {
+            // Sized once for the candidates that are left.
+            hits = std::make_unique<std::vector<CObject*>>();
+            hits->reserve(near_.size());
+        }
         hits->push_back(c);
     };
 
@@ -260,14 +248,15 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
     // take the order of the walks below, which the events see: by slot, or
     // partner by partner, newest first in each chain.
     auto partnerInfo = [this](const std::pair<int, int>& pair) -> const CObjInfo* {
-        if (pair.second < 0 || static_cast<size_t>(pair.second) >= rhOiList.size()) return nullptr;
-        return rhOiList[static_cast<size_t>(pair.second)].get();
+        if (pair.second < 0 || static_cast<size_t>(pair.second) >= run_.rhOiList.size()) return nullptr;
+        return run_.rhOiList[static_cast<size_t>(pair.second)].get();
     };
-    std::vector<CollisionGrid::Near>& near = rhColNear;
-    if (rhColGrid.size() == rhNObjects && rhColGrid.near(tested, filtered, layerFilter, near)) {
+    std::vector<CollisionGrid::Near>& near = near_;
+    if (grid_.size() == run_.rhNObjects && grid_.near(tested, filtered, layerFilter, near)) {
         auto partnerOf = [&](const CObject* c) {
             for (const auto& pair : *pairs)
-                if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList) return true;
+                if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList)
+                    return true;
             return false;
         };
         for (const CollisionGrid::Near& n : near)
@@ -295,53 +284,54 @@ std::unique_ptr<std::vector<CObject*>> CRun::objectAllCol_IXY(CObject* object, i
             if (chain == nullptr) continue;
             // Guards against a damaged chain looping.
             size_t steps = 0;
-            for (int n = chain->oilObject; n >= 0 && steps < rhObjectList.size(); ++steps) {
-                if (static_cast<size_t>(n) >= rhObjectList.size() || rhObjectList[n] == nullptr) break;
-                CObject* c = rhObjectList[n];
+            for (int n = chain->oilObject; n >= 0 && steps < run_.rhObjectList.size(); ++steps) {
+                if (static_cast<size_t>(n) >= run_.rhObjectList.size() || run_.rhObjectList[n] == nullptr)
+                    break;
+                CObject* c = run_.rhObjectList[n];
                 n = c->hoNumNext;
                 consider(c);
             }
         }
     } else {
-        forEachObject(*this, consider);
+        forEachObject(run_, consider);
     }
 
     object->hoFlags = savedFlags;
     return hits;
 }
 
-const CRect* CRun::y_GetLadderAt(int nLayer, int x, int y) {
-    const int wx = int32::saturatingSub(x, rhWindowX), wy = int32::saturatingSub(y, rhWindowY);
+const CRect* CRunCollisions::y_GetLadderAt(int nLayer, int x, int y) {
+    const int wx = int32::saturatingSub(x, run_.rhWindowX), wy = int32::saturatingSub(y, run_.rhWindowY);
     if (nLayer != -1) {
-        CLayer* layer = layerAt(nLayer);
+        CLayer* layer = run_.layerAt(nLayer);
         return layer != nullptr ? layer->getLadderAt(wx, wy) : nullptr;
     }
-    for (const auto& layer : rhFrame->layers)
+    for (const auto& layer : run_.rhFrame->layers)
         if (layer)
             if (const CRect* r = layer->getLadderAt(wx, wy)) return r;
     return nullptr;
 }
 
-bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
-    if (rhEvtProg == nullptr) return negate;
-    CEventProgram& prog = *rhEvtProg;
+bool CRunCollisions::getMouseOnObjectsEDX(int oiList, bool negate) {
+    if (run_.rhEvtProg == nullptr) return negate;
+    CEventProgram& prog = *run_.rhEvtProg;
     CObject* first = prog.evt_FirstObject(oiList);
     if (first == nullptr) return negate;
     int n = prog.evtNSelectedObjects;
 
     // One walk stamps the objects under the pointer; each selected object
     // then reads its stamp.
-    std::vector<uint32_t>& stamps = rhMouseOverStamps;
-    if (stamps.size() < rhObjectList.size()) stamps.resize(rhObjectList.size(), 0);
-    if (++rhMouseOverStamp == 0) {
+    std::vector<uint32_t>& stamps = mouseOverStamps_;
+    if (stamps.size() < run_.rhObjectList.size()) stamps.resize(run_.rhObjectList.size(), 0);
+    if (++mouseOverStamp_ == 0) {
         std::fill(stamps.begin(), stamps.end(), 0);
-        rhMouseOverStamp = 1;
+        mouseOverStamp_ = 1;
     }
-    const uint32_t stamp = rhMouseOverStamp;
+    const uint32_t stamp = mouseOverStamp_;
     bool any = false;
-    forEachObject(*this, [&](CObject* o) {
+    forEachObject(run_, [&](CObject* o) {
         if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 &&
-            underPoint(*this, *o, playerInput.rh2MouseX, playerInput.rh2MouseY)) {
+            underPoint(run_, *o, run_.playerInput.rh2MouseX, run_.playerInput.rh2MouseY)) {
             any = true;
             if (o->hoNumber >= 0 && static_cast<size_t>(o->hoNumber) < stamps.size())
                 stamps[static_cast<size_t>(o->hoNumber)] = stamp;
@@ -350,7 +340,8 @@ bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
     if (!any) return negate;
     auto isUnder = [&](const CObject* o) {
         const size_t slot = static_cast<size_t>(o->hoNumber);
-        return o->hoNumber >= 0 && slot < rhObjectList.size() && stamps[slot] == stamp && rhObjectList[slot] == o;
+        return o->hoNumber >= 0 && slot < run_.rhObjectList.size() && stamps[slot] == stamp &&
+               run_.rhObjectList[slot] == o;
     };
 
     if (!negate) {
@@ -367,12 +358,12 @@ bool CRun::getMouseOnObjectsEDX(int oiList, bool negate) {
     return true;
 }
 
-CObject* CRun::getObjectAtXY(int x, int y) {
+CObject* CRunCollisions::getObjectAtXY(int x, int y) {
     CObject* found = nullptr;
     int best = -1;
-    forEachObject(*this, [&](CObject* o) {
+    forEachObject(run_, [&](CObject* o) {
         if (o->hoType != COI::OBJ_SPR || (o->hoFlags & CObject::HOF_DESTROYED) != 0) return;
-        if (!underPoint(*this, *o, x, y)) return;
+        if (!underPoint(run_, *o, x, y)) return;
         const int index = o->getChildIndex();
         if (index > best) {
             best = index;

@@ -14,7 +14,6 @@
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "RunLoop/CSaveGlobal.h"
-#include "Services/CServices.h"
 
 namespace {
 

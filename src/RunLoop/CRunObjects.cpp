@@ -20,14 +20,16 @@
 #include "OI/CObjectCommon.h"
 #include "Objects/CActive.h"
 #include "Objects/CCounter.h"
+#include "Objects/CCreateObjectInfo.h"
 #include "Objects/CLives.h"
+#include "Objects/CObject.h"
+#include "Objects/CQuestion.h"
 #include "Objects/CScore.h"
 #include "Objects/CText.h"
 #include "Objects/CZUB.h"
-#include "Objects/CCreateObjectInfo.h"
-#include "Objects/CObject.h"
-#include "Objects/CQuestion.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CRunCollisions.h"
 #include "RunLoop/CRunBaseParent.h"
 
 namespace {
@@ -68,7 +70,7 @@ CObjectCommon* commonOf(const COI* oi) {
 } // namespace
 
 void CRun::createFrameObjects() {
-    rhColGrid.reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()));
+    collisions->grid().reset(rhLevelSx, rhLevelSy, static_cast<int>(rhObjectList.size()), rhApp->imageBank.get());
     const COIList& oiList = *rhApp->OIList;
     if (rhFrame->LOList) {
         for (const auto& lo : rhFrame->LOList->list) {
@@ -162,7 +164,7 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     const int oe = object->hoOEFlags;
     if ((oe & (CObjectCommon::OEFLAG_ANIMATIONS | CObjectCommon::OEFLAG_MOVEMENTS |
                CObjectCommon::OEFLAG_SPRITES)) != 0) {
-        object->roc = std::make_unique<CRCom>();
+        object->roc = std::make_unique<CRCom>(object);
         object->roc->init();
     }
     if ((oe & CObjectCommon::OEFLAG_MOVEMENTS) != 0) {
@@ -183,7 +185,7 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     }
     object->init(common, &cob);
     if ((oe & CObjectCommon::OEFLAG_SPRITES) != 0) object->ros->init2(false);
-    rhColGrid.add(*object);
+    collisions->grid().add(*object);
     return slot;
 }
 
@@ -261,7 +263,7 @@ void CRun::f_KillObject(int slot, bool fast) {
     if (object->roc) object->roc->kill(fast);
     object->kill(fast);
     oi_Delete(object);
-    rhColGrid.remove(*object);
+    collisions->grid().remove(*object);
     object->hoCreationId = 0;
     rhObjectList[static_cast<size_t>(slot)] = nullptr;
     --rhNObjects;

@@ -10,7 +10,6 @@
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
 #include "Banks/CImage.h"
-#include "Banks/CImageBank.h"
 #include "Frame/CBackInstance.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"

@@ -1,6 +1,5 @@
 // The run header's text colour and font operations on objects, and the
 // score and lives displays of a player.
-#include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
 #include "Events/CEvent.h"
 #include "Events/CEventProgram.h"

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Banks/CImage.h"
+#include "Banks/CImageBank.h"
 #include "OI/COI.h"
 #include "Objects/CObject.h"
+#include "Services/Int32.h"
+#include "Sprites/CMask.h"
 
 namespace {
 
@@ -25,7 +29,10 @@ template <typename E> auto findSlot(std::vector<E>& list, int slot) {
 }
 
 template <typename E> void insertSorted(std::vector<E>& list, const E& entry) {
-    list.insert(findSlot(list, entry.slot), entry);
+    if (list.empty() || list.back().slot < entry.slot)
+        list.push_back(entry);
+    else
+        list.insert(findSlot(list, entry.slot), entry);
 }
 
 template <typename E> void eraseSorted(std::vector<E>& list, int slot) {
@@ -40,16 +47,16 @@ template <typename E> void updateSorted(std::vector<E>& list, const E& entry) {
 
 } // namespace
 
-void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots) {
+void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageBank* bank) {
     levelWidth_ = std::max(levelWidth, 1);
     levelHeight_ = std::max(levelHeight, 1);
     resizeCells(6);
     big_.clear();
     const size_t slots = static_cast<size_t>(std::max(maxSlots, 0));
     records_.assign(slots, Record{});
-    seen_.assign(slots, 0);
     dirty_.clear();
-    stamp_ = 0;
+    bank_ = bank;
+    bankDrops_ = bank != nullptr ? bank->drops : 0;
     count_ = 0;
     members_ = 0;
     sideSum_ = 0;
@@ -95,6 +102,11 @@ void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) co
     span(b.top, b.bottom, rows_, y1, y2);
 }
 
+const CMask* CollisionGrid::pictureMask(int image) const {
+    CImage* img = bank_ != nullptr ? bank_->getImageFromHandle(image) : nullptr;
+    return img != nullptr ? img->getMask(CMask::GCMF_OBSTACLE, 0, 1, 1) : nullptr;
+}
+
 void CollisionGrid::read(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
     const CObject& o = *r.object;
@@ -110,17 +122,30 @@ void CollisionGrid::read(int slot) {
     e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
     e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
     e.object = r.object;
-    e.com = o.roc.get();
+    r.com = o.roc.get();
+    const CRCom* com = r.com;
+    e.maskKept = r.member && !e.boxed && com != nullptr && com->rcAngle == 0 && com->rcScaleX == 1 &&
+                 com->rcScaleY == 1;
+    if (!e.maskKept) {
+        e.mask = nullptr;
+        r.maskPicture = kNoPicture;
+    } else if (r.maskPicture != com->rcImage) {
+        r.maskPicture = com->rcImage;
+        e.mask = pictureMask(r.maskPicture);
+    }
 }
 
 void CollisionGrid::place(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
     GridPlace& p = r.object->hoGridPlace;
     cellsOf(r.entry.box, p.x1, p.y1, p.x2, p.y2);
+    r.entry.cellX = static_cast<uint16_t>(p.x1);
+    r.entry.cellY = static_cast<uint16_t>(p.y1);
     p.member = r.member;
     if (!p.member) return;
     ++members_;
     sideSum_ += countedSides(r.entry.box);
+    membersChanged_ = true;
     p.big = (p.x2 - p.x1 + 1) * (p.y2 - p.y1 + 1) > kMaxObjectCells;
     if (p.big) {
         insertSorted(big_, r.entry);
@@ -140,6 +165,7 @@ void CollisionGrid::unplace(int slot) {
     p.member = false;
     --members_;
     sideSum_ -= countedSides(r.entry.box);
+    membersChanged_ = true;
     if (p.big) {
         eraseSorted(big_, slot);
         return;
@@ -151,20 +177,19 @@ void CollisionGrid::unplace(int slot) {
 
 void CollisionGrid::add(CObject& o) {
     const int slot = o.hoNumber;
-    if (o.hoGridPlace.in || slot < 0 || static_cast<size_t>(slot) >= records_.size() ||
+    if (o.hoGridPlace.grid != nullptr || slot < 0 || static_cast<size_t>(slot) >= records_.size() ||
         records_[static_cast<size_t>(slot)].object != nullptr)
         return;
     o.hoGridPlace = GridPlace{};
-    o.hoGridPlace.in = true;
+    o.hoGridPlace.grid = this;
     records_[static_cast<size_t>(slot)].object = &o;
-    seen_[static_cast<size_t>(slot)] = 0;
     read(slot);
     place(slot);
     ++count_;
 }
 
 void CollisionGrid::remove(CObject& o) {
-    if (!o.hoGridPlace.in) return;
+    if (o.hoGridPlace.grid != this) return;
     const int slot = o.hoNumber;
     unplace(slot);
     records_[static_cast<size_t>(slot)].object = nullptr;
@@ -175,7 +200,7 @@ void CollisionGrid::remove(CObject& o) {
 
 void CollisionGrid::changed(CObject& o) {
     GridPlace& p = o.hoGridPlace;
-    if (!p.in || p.dirty) return;
+    if (p.grid != this || p.dirty) return;
     p.dirty = true;
     dirty_.push_back(o.hoNumber);
     // Objects made and killed between searches leave stale slots; binning
@@ -184,6 +209,31 @@ void CollisionGrid::changed(CObject& o) {
 }
 
 void CollisionGrid::sync() {
+    if (bank_ != nullptr && bank_->drops != bankDrops_) {
+        // Pictures went: every kept mask is looked up again.
+        bankDrops_ = bank_->drops;
+        for (size_t slot = 0; slot < records_.size(); ++slot) {
+            Record& r = records_[slot];
+            r.maskPicture = kNoPicture;
+            if (r.object == nullptr || r.object->hoGridPlace.dirty) continue;
+            r.object->hoGridPlace.dirty = true;
+            dirty_.push_back(static_cast<int>(slot));
+        }
+    }
+    // When most objects changed (a swarm that moves), reading them and laying
+    // every cell again in slot order costs less than moving their copies.
+    if (dirty_.size() * 2 > static_cast<size_t>(count_)) {
+        for (const int slot : dirty_) {
+            CObject* o = records_[static_cast<size_t>(slot)].object;
+            if (o == nullptr || !o->hoGridPlace.dirty) continue;
+            o->hoGridPlace.dirty = false;
+            read(slot);
+        }
+        dirty_.clear();
+        layCells(shift_);
+        fitCells();
+        return;
+    }
     for (const int slot : dirty_) {
         Record& r = records_[static_cast<size_t>(slot)];
         CObject* o = r.object;
@@ -198,6 +248,7 @@ void CollisionGrid::sync() {
             if (!r.member) continue;
             // Same cells: their copies take the new box.
             sideSum_ += countedSides(r.entry.box) - countedSides(before.entry.box);
+            membersChanged_ = true;
             if (p.big) {
                 updateSorted(big_, r.entry);
                 continue;
@@ -218,28 +269,29 @@ void CollisionGrid::sync() {
 }
 
 void CollisionGrid::fitCells() {
-    if (members_ == 0) return;
+    if (!membersChanged_ || members_ == 0) return;
+    membersChanged_ = false;
     const double mean = static_cast<double>(sideSum_) / (2.0 * members_);
     const double ideal = std::log2(std::max(mean, 1.0));
     if (std::abs(ideal - shift_) <= 0.75) return;
     const int shift = fittedShift(static_cast<int>(std::lround(ideal)));
     // The level keeps the cells as they are.
     if (shift == shift_) return;
-    resizeCells(shift);
+    layCells(shift);
+}
+
+void CollisionGrid::layCells(int shift) {
+    if (fittedShift(shift) == shift_) {
+        for (std::vector<Entry>& cell : cells_)
+            cell.clear();
+    } else {
+        resizeCells(shift);
+    }
     big_.clear();
     members_ = 0;
     sideSum_ = 0;
     for (size_t slot = 0; slot < records_.size(); ++slot)
         if (records_[slot].object != nullptr) place(static_cast<int>(slot));
-}
-
-uint32_t CollisionGrid::nextStamp() {
-    if (++stamp_ == 0) {
-        // Once in four billion searches: forget every mark.
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-    }
-    return stamp_;
 }
 
 bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near>& out) {
@@ -248,76 +300,56 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
     int x1, y1, x2, y2;
     cellsOf(b, x1, y1, x2, y2);
     if ((x2 - x1 + 1) * (y2 - y1 + 1) > kMaxSearchCells) return false;
-    auto meet = [&](const Entry& e) {
-        if (!overlaps(b, e.box)) return;
-        if (byLayer && e.active && e.layer != layer) return;
-        // Its mask is looked up next: the fetch starts now.
-        if (!e.boxed && e.com != nullptr) __builtin_prefetch(e.com);
-        out.push_back({e.object, e.com, e.box, e.active, e.boxed});
+    // Without branches: a cell's entries pass or fail about as often as
+    // not, which no guess follows.
+    auto wanted = [&](const Entry& e) {
+        return (b.left < e.box.right) & (b.right > e.box.left) & (b.top < e.box.bottom) &
+               (b.bottom > e.box.top) & (!byLayer | !e.active | (e.layer == layer));
     };
 
-    // The lists to read: each in slot order.
-    const std::vector<Entry>* lists[kMaxMerged];
-    int count = 0;
-    bool wide = false;
-    if (!big_.empty()) lists[count++] = &big_;
-    for (int y = y1; y <= y2 && !wide; ++y)
+    // The finds of each cell in a run of their own; an object over several
+    // of the cells is met only in the first cell it shares with b, so no
+    // object is in two runs.
+    met_.clear();
+    size_t ends[kMaxSearchCells + 1];
+    int runs = 0;
+    for (const Entry& e : big_)
+        if (wanted(e)) met_.push_back(&e);
+    if (!met_.empty()) ends[runs++] = met_.size();
+    for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) {
             const std::vector<Entry>& cell = cells_[static_cast<size_t>(y * cols_ + x)];
-            if (cell.empty()) continue;
-            if (count == kMaxMerged) {
-                wide = true;
-                break;
+            size_t n = met_.size();
+            met_.resize(n + cell.size());
+            const Entry** to = met_.data();
+            for (const Entry& e : cell) {
+                to[n] = &e;
+                n += wanted(e) & (std::max<int>(x1, e.cellX) == x) & (std::max<int>(y1, e.cellY) == y);
             }
-            lists[count++] = &cell;
+            met_.resize(n);
+            if (n != (runs == 0 ? 0 : ends[runs - 1])) ends[runs++] = n;
         }
 
-    if (wide) {
-        // Too many lists to merge: every slot met once, then sorted.
-        const uint32_t stamp = nextStamp();
-        found_.clear();
-        auto mark = [&](const Entry& e) {
-            uint32_t& seen = seen_[static_cast<size_t>(e.slot)];
-            if (seen == stamp) return;
-            seen = stamp;
-            found_.push_back(e.slot);
-        };
-        for (const Entry& e : big_)
-            mark(e);
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                for (const Entry& e : cells_[static_cast<size_t>(y * cols_ + x)])
-                    mark(e);
-        std::sort(found_.begin(), found_.end());
-        for (const int slot : found_)
-            meet(records_[static_cast<size_t>(slot)].entry);
+    auto emit = [this, &out](const Entry& e) {
+        const CRCom* com = e.boxed || e.maskKept ? nullptr : records_[static_cast<size_t>(e.slot)].com;
+        out.push_back({e.object, e.mask, com, e.box, e.active, e.boxed, e.maskKept});
+    };
+    if (runs > kMaxMerged)
+        std::sort(met_.begin(), met_.end(), [](const Entry* a, const Entry* c) { return a->slot < c->slot; });
+    if (runs <= 1 || runs > kMaxMerged) {
+        for (const Entry* e : met_)
+            emit(*e);
         return true;
     }
-    if (count == 1) {
-        for (const Entry& e : *lists[0])
-            meet(e);
-        return true;
-    }
-    // A merge of the sorted lists; an object over several cells comes up in
-    // each of them at once and is met once.
-    const Entry* at[kMaxMerged];
-    const Entry* end[kMaxMerged];
-    for (int i = 0; i < count; ++i) {
-        at[i] = lists[i]->data();
-        end[i] = at[i] + lists[i]->size();
-    }
+    size_t at[kMaxMerged];
+    for (int i = 0; i < runs; ++i)
+        at[i] = i == 0 ? 0 : ends[i - 1];
     for (;;) {
         int lowest = -1;
-        const Entry* first = nullptr;
-        for (int i = 0; i < count; ++i)
-            if (at[i] != end[i] && (lowest < 0 || at[i]->slot < lowest)) {
-                lowest = at[i]->slot;
-                first = at[i];
-            }
-        if (first == nullptr) break;
-        meet(*first);
-        for (int i = 0; i < count; ++i)
-            if (at[i] != end[i] && at[i]->slot == lowest) ++at[i];
+        for (int i = 0; i < runs; ++i)
+            if (at[i] != ends[i] && (lowest < 0 || met_[at[i]]->slot < met_[at[lowest]]->slot)) lowest = i;
+        if (lowest < 0) break;
+        emit(*met_[at[lowest]++]);
     }
     return true;
 }

@@ -7,19 +7,23 @@
 // Per slot the grid keeps a compact record of what the search filters on
 // (box, layer, kind, flags), so a candidate is judged without reading its object;
 // only the objects that others can collide with are in the cells, whose
-// lists are kept in slot order and merged, so a search answers in slot order
-// without sorting. Cells follow the objects' mean size.
+// lists are kept in slot order. A search meets each object in one cell only
+// and merges the cells' finds, so it answers in slot order without sorting.
+// Cells follow the objects' mean size.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "Objects/IBoxWatcher.h"
 #include "Objects/ObjectBox.h"
 
+class CImageBank;
+class CMask;
 class CObject;
 class CRCom;
 
-class CollisionGrid {
+class CollisionGrid final : public IBoxWatcher {
 public:
     using Box = ObjectBox;
 
@@ -28,25 +32,27 @@ public:
     }
 
     // Empties the grid and sizes it for a level of objects in slots below
-    // maxSlots. Called while it holds no object (it does not touch the ones
-    // it held).
-    void reset(int levelWidth, int levelHeight, int maxSlots);
+    // maxSlots, whose pictures are in bank (may be null). Called while it
+    // holds no object (it does not touch the ones it held).
+    void reset(int levelWidth, int levelHeight, int maxSlots, CImageBank* bank);
     // By the object's slot, hoNumber.
     void add(CObject& o);
     void remove(CObject& o);
     // Its box, its state bits or its collision flag changed.
-    void changed(CObject& o);
+    void changed(CObject& o) override;
     // The number of objects held.
     int size() const { return count_; }
 
     struct Near {
         CObject* object;
-        // Its common component (image, angle, scale), for its mask.
+        // With maskKept, its current mask (null for none); otherwise its
+        // common component (image, angle, scale) names it.
+        const CMask* mask;
         const CRCom* com;
         Box box;
         // An active (tested by layer and, unless boxed, by mask); boxed:
         // it collides by its box only.
-        bool active, boxed;
+        bool active, boxed, maskKept;
     };
     // Puts in out (emptied first), in slot order, every held object that
     // others can collide with whose box overlaps b, with that box; with
@@ -62,7 +68,7 @@ private:
     static constexpr int kMaxCells = 1 << 16;
     static constexpr int kMaxObjectCells = 16;
     static constexpr int kMaxSearchCells = 64;
-    // Lists merged in a search; a search over more sorts what it met.
+    // Runs merged in a search; a search over more sorts what it met.
     static constexpr int kMaxMerged = 5;
 
     // What the search reads of an object; each cell holds a copy, so a
@@ -71,18 +77,29 @@ private:
         int slot;
         Box box;
         int layer;
+        // The first cell of its box: a search meets it in the first of its
+        // cells that the searched box spans too.
+        uint16_t cellX, cellY;
         bool active, boxed;
+        // An unturned, unscaled mask is its picture's own, kept here while
+        // the picture is; any other is looked up by each test.
+        bool maskKept;
         CObject* object;
-        const CRCom* com;
+        const CMask* mask;
     };
     struct Record {
         Entry entry;
         CObject* object = nullptr;
+        const CRCom* com = nullptr;
+        // The picture whose mask the entry keeps; kNoPicture for none.
+        int maskPicture = kNoPicture;
         // In the cells: others can collide with it.
         bool member = false;
     };
+    static constexpr int kNoPicture = -0x7FFFFFFF - 1;
 
     int fittedShift(int shift) const;
+    const CMask* pictureMask(int image) const;
     void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
@@ -93,7 +110,9 @@ private:
     // The shift that suits the members' mean size, with some slack so that
     // sizes near a boundary do not re-bin the grid back and forth.
     void fitCells();
-    uint32_t nextStamp();
+    // Every held object placed again, in slot order, in cells of 2^shift
+    // pixels (or the fitted size).
+    void layCells(int shift);
 
     int levelWidth_ = 1, levelHeight_ = 1;
     int shift_ = 6;
@@ -103,14 +122,17 @@ private:
     // The members too large for cells, in slot order; every search reads them.
     std::vector<Entry> big_;
     std::vector<Record> records_;
-    // The last search that met each slot, for searches too wide to merge.
-    std::vector<uint32_t> seen_;
     // Slots whose objects changed since the last search.
     std::vector<int> dirty_;
-    std::vector<int> found_;
-    uint32_t stamp_ = 0;
+    CImageBank* bank_ = nullptr;
+    // The bank's drop count when the kept masks were looked up.
+    uint32_t bankDrops_ = 0;
+    // A search's finds, cell by cell: each cell's run is in slot order.
+    std::vector<const Entry*> met_;
     int count_ = 0;
     // Members and the sums of their sides, for the cells' size.
     int members_ = 0;
     int64_t sideSum_ = 0;
+    // Since the cells' size was last weighed.
+    bool membersChanged_ = false;
 };

@@ -184,6 +184,19 @@ bool CMask::testRect(int left, int top, int maskBand, int rx, int ry, int rw, in
     return false;
 }
 
+namespace {
+
+// A row of a mask at most 8 bytes wide, its leftmost pixel in the top bit.
+uint64_t rowWord(const CMask& m, int64_t row) {
+    const uint8_t* bytes = m.mask.data() + static_cast<size_t>(row) * static_cast<size_t>(m.lineWidth);
+    uint64_t word = 0;
+    for (int i = 0; i < m.lineWidth; ++i)
+        word |= static_cast<uint64_t>(bytes[i]) << (56 - 8 * i);
+    return word;
+}
+
+} // namespace
+
 bool CMask::testMask(int left1, int top1, int band1, const CMask& other, int left2, int top2,
                      int band2) const {
     if (width <= 0 || height <= 0 || other.width <= 0 || other.height <= 0) return false;
@@ -205,6 +218,14 @@ bool CMask::testMask(int left1, int top1, int band1, const CMask& other, int lef
     // B's byte j covers A's pixels dx + 8j to dx + 8j + 7: A's bytes from
     // dx / 8 shifted by dx AND 7. A's bits past its width are 0, so B's
     // pixels beyond A's right edge never match.
+    if (a.lineWidth <= 8 && b.lineWidth <= 8) {
+        // Rows of at most 64 pixels: one word each, A's shifted onto B's.
+        for (int64_t y = y0; y < y1; ++y) {
+            const uint64_t rowA = rowWord(a, y - aTop), rowB = rowWord(b, y - bTop);
+            if (((rowA << dx) & rowB) != 0) return true;
+        }
+        return false;
+    }
     const int64_t n = std::min<int64_t>(a.width - dx, b.width);
     const int64_t bytes = (n + 7) / 8;
     const int64_t offset = dx / 8;

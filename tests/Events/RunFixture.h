@@ -21,6 +21,7 @@
 #include "Params/PARAM_GROUP.h"
 #include "Params/PARAM_OBJECT.h"
 #include "Params/PARAM_SHORT.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 
 namespace runtest {

@@ -24,6 +24,7 @@
 #include "Movements/CMoveStatic.h"
 #include "OI/CObjectCommon.h"
 #include "Objects/CCreateObjectInfo.h"
+#include "RunLoop/CObjInfo.h"
 
 using namespace objtest;
 

@@ -1,6 +1,7 @@
 // The overlap search through the grid of boxes against the plain walk over
 // every object, on a frame whose objects are moved, resized, turned inside
-// out, made, killed and taken in and out of collisions at random. The walk serves whenever the grid does not
+// out, given other pictures, turned and scaled, made, killed and taken in
+// and out of collisions at random. The walk serves whenever the grid does not
 // hold every object, so one object put in a slot by hand switches between
 // the two answers.
 #include <gtest/gtest.h>
@@ -14,8 +15,11 @@
 #include <vector>
 
 #include "../Objects/ObjectFixture.h"
+#include "Application/CRunApp.h"
+#include "Banks/CImageBank.h"
 #include "Objects/CActive.h"
 #include "RunLoop/CObjInfo.h"
+#include "RunLoop/CRunCollisions.h"
 
 using namespace objtest;
 
@@ -40,7 +44,10 @@ writer::AppDesc swarm(std::mt19937& random) {
     d.images = {disc(0, 24, kRed), picture(1, 16, 16, 8, 8, kGreen), picture(2, 300, 200, 0, 0, kBlue)};
     d.objects = {active(0, showing(0)), active(1, showing(1)), active(2, showing(2))};
     for (int i = 0; i < 150; ++i)
-        d.frames[0].levelObjects.push_back(placed(i, i < 90 ? 0 : i < 149 ? 1 : 2,
+        d.frames[0].levelObjects.push_back(placed(i,
+                                                  i < 90    ? 0
+                                                  : i < 149 ? 1
+                                                            : 2,
                                                   static_cast<int>(random() % 700) - 30,
                                                   static_cast<int>(random() % 540) - 30));
     return d;
@@ -67,7 +74,7 @@ std::pair<std::vector<int>, std::vector<int>> bothWays(CRun& run, CObject& o,
         return slotsOf(run.objectAllCol_IXY(&o, o.roc->rcImage, o.roc->rcAngle, o.roc->rcScaleX,
                                             o.roc->rcScaleY, o.hoX, o.hoY, pairs));
     };
-    EXPECT_EQ(run.rhColGrid.size(), run.rhNObjects);
+    EXPECT_EQ(run.collisions->grid().size(), run.rhNObjects);
     const std::vector<int> byGrid = search();
 
     size_t free = 0;
@@ -112,7 +119,7 @@ TEST(CollisionGrid, AnswersAsTheWalkOverEveryObject) {
         SCOPED_TRACE("step " + std::to_string(step));
         CObject* o = pick();
         ASSERT_NE(o, nullptr);
-        switch (random() % 8) {
+        switch (random() % 9) {
         case 0:
         case 1:
         case 2:
@@ -130,9 +137,9 @@ TEST(CollisionGrid, AnswersAsTheWalkOverEveryObject) {
             if (run.rhNObjects > 100) run.f_KillObject(o->hoNumber, false);
             break;
         case 5:
-            if (const int slot = run.f_CreateObject(-1, static_cast<int>(random() % 2),
-                                                    static_cast<int>(random() % 640),
-                                                    static_cast<int>(random() % 480), 0, 0, 0, -1);
+            if (const int slot =
+                    run.f_CreateObject(-1, static_cast<int>(random() % 2), static_cast<int>(random() % 640),
+                                       static_cast<int>(random() % 480), 0, 0, 0, -1);
                 slot >= 0)
                 run.rhObjectList[static_cast<size_t>(slot)]->ros->setColFlag(true);
             break;
@@ -141,6 +148,13 @@ TEST(CollisionGrid, AnswersAsTheWalkOverEveryObject) {
                 o->hoFlags ^= CObject::HOF_NOCOLLISION;
             else
                 o->ros->setColFlag(random() % 3 != 0);
+            break;
+        case 7:
+            // Another picture in the same box, at times turned or scaled:
+            // the grid keeps only unturned, unscaled masks.
+            o->roc->rcImage = static_cast<int>(random() % 2);
+            o->roc->rcAngle = random() % 3 == 0 ? 90 : 0;
+            o->roc->rcScaleX = random() % 4 == 0 ? 2 : 1;
             break;
         default:
             // A loop of the frame in between.
@@ -171,15 +185,40 @@ TEST(CollisionGrid, HoldsTheObjectsOfTheFrameThatPlays) {
     std::mt19937 random(3);
     Played p(swarm(random));
     CRun& run = p.run();
-    EXPECT_EQ(run.rhColGrid.size(), run.rhNObjects);
+    EXPECT_EQ(run.collisions->grid().size(), run.rhNObjects);
     run.rhQuit = CRun::LOOPEXIT_RESTART;
     p.g.tick();
-    EXPECT_EQ(run.rhColGrid.size(), run.rhNObjects);
+    EXPECT_EQ(run.collisions->grid().size(), run.rhNObjects);
     ASSERT_GT(run.rhNObjects, 0);
     for (int slot = 0; slot < 150; ++slot) {
         const auto [byGrid, byWalk] = bothWays(run, *run.rhObjectList[static_cast<size_t>(slot)], nullptr);
         EXPECT_EQ(byGrid, byWalk) << "slot " << slot;
     }
+}
+
+// A picture dropped from the bank takes its mask along: the grid looks the
+// masks up again instead of testing the one it kept.
+TEST(CollisionGrid, ForgetsTheMasksOfDroppedPictures) {
+    std::mt19937 random(5);
+    Played p(swarm(random));
+    CRun& run = p.run();
+    for (CObject* o : run.rhObjectList)
+        if (o != nullptr) o->ros->setColFlag(true);
+    auto searchAll = [&] {
+        int hits = 0;
+        for (CObject* o : run.rhObjectList)
+            if (o != nullptr) {
+                const auto [byGrid, byWalk] = bothWays(run, *o, nullptr);
+                EXPECT_EQ(byGrid, byWalk) << "slot " << o->hoNumber;
+                hits += static_cast<int>(byWalk.size());
+            }
+        return hits;
+    };
+    ASSERT_GT(searchAll(), 0);
+    CImageBank& bank = *run.rhApp->imageBank;
+    while (bank.getImageFromHandle(0) != nullptr)
+        bank.delImage(0);
+    searchAll();
 }
 
 } // namespace

@@ -262,7 +262,7 @@ TEST(ExpressionEvaluator, DirectionOfASlope) {
     } cases[] = {{0, 0, 24}, {5, 0, 0},   {-5, 0, 16},  {0, -5, 8},  {1, 1, 28},
                  {1, -1, 4}, {-1, 1, 20}, {-1, -1, 12}, {10, 1, 31}, {100000, 1, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(CExpressionEvaluator::get_DirFromPente(c.dx, c.dy), c.dir) << c.dx << ", " << c.dy;
+        EXPECT_EQ(CRun::get_DirFromPente(c.dx, c.dy), c.dir) << c.dx << ", " << c.dy;
 }
 
 } // namespace

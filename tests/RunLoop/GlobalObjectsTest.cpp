@@ -11,6 +11,7 @@
 #include "OI/COI.h"
 #include "Objects/CCounter.h"
 #include "Objects/CText.h"
+#include "RunLoop/CObjInfo.h"
 #include "RunLoop/CSaveGlobal.h"
 
 namespace {

@@ -186,9 +186,10 @@ TEST(Mask, ByteScansGiveThePixelAnswer) {
     std::mt19937 random(12);
     int hits = 0;
     for (int round = 0; round < 3000; ++round) {
-        const int w = 1 + static_cast<int>(random() % 40), h = 1 + static_cast<int>(random() % 12);
+        // Up to 90 pixels wide: rows of one word and of several.
+        const int w = 1 + static_cast<int>(random() % 90), h = 1 + static_cast<int>(random() % 12);
         const CMask a = sparse(random, w, h, 3);
-        const int ow = 1 + static_cast<int>(random() % 40), oh = 1 + static_cast<int>(random() % 12);
+        const int ow = 1 + static_cast<int>(random() % 90), oh = 1 + static_cast<int>(random() % 12);
         const CMask b = sparse(random, ow, oh, 3);
         const int bx = static_cast<int>(random() % 60) - 30, by = static_cast<int>(random() % 16) - 8;
         const int af = static_cast<int>(random() % 5), bf = static_cast<int>(random() % 5);
