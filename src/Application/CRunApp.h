@@ -35,7 +35,7 @@ class CImageBank;
 class COIList;
 class CRun;
 class CRunFrame;
-class CSaveGlobal;
+struct CSaveGlobal;
 class CSoundBank;
 class CSoundPlayer;
 class CSysEvent;
