@@ -85,7 +85,7 @@ void CRun::allocRunHeader() {
     for (const auto& oi : rhApp->OIList->ois)
         if ((oi->oiFlags & COI::OILF_CURFRAME) != 0 && oi->oiType >= COI::OBJ_SPR) ++rhMaxOI;
 
-    rh3Graine =
+    randomGenerator.rh3Graine =
         rhFrame->m_wRandomSeed == -1 ? static_cast<int32_t>(hostClock() & 0xFFFF) : rhFrame->m_wRandomSeed;
 
     rhDestroyList.assign(static_cast<size_t>(maxObjects / 32 + 1), 0);
@@ -440,36 +440,12 @@ void CRun::resume() {
 }
 
 // ---------------------------------------------------------------------------
-// Random numbers and directions
-
-int CRun::random(int n) {
-    rh3Graine = static_cast<int32_t>(static_cast<uint32_t>(rh3Graine) * 31415u + 1u);
-    const uint32_t product = (static_cast<uint32_t>(rh3Graine) & 0xFFFF) * static_cast<uint32_t>(n);
-    return static_cast<int>((product >> 16) & 0xFFFF);
-}
+// Directions
 
 int CRun::get_DirFromPente(int dx, int dy) {
     if (dx == 0) return dy >= 0 ? 24 : 8;
     if (dy == 0) return dx > 0 ? 0 : 16;
     return Directions32::dirOfVector(dx, dy);
-}
-
-int CRun::get_Direction(int dirMask) {
-    if (dirMask == 0 || dirMask == -1) return random(32);
-    const uint32_t mask = static_cast<uint32_t>(dirMask);
-    int count = 0;
-    int last = 0;
-    for (int d = 0; d < 32; ++d) {
-        if ((mask >> d) & 1) {
-            ++count;
-            last = d;
-        }
-    }
-    if (count == 1) return last;
-    int k = random(count);
-    for (int d = 0; d < 32; ++d)
-        if (((mask >> d) & 1) && --k < 0) return d;
-    return 0;
 }
 
 int CRun::getDir(CObject* object) const {

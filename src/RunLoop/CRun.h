@@ -1,9 +1,9 @@
 // The run header of the frame being played: object slots, the list of the
 // frame's object definitions, window and level geometry with the activity
-// and kill zones, the loop clock, the exit request, the random seed, and the
-// players' input and the expression evaluator, each its own class the run
-// owns. The state machine makes one per frame start, calls initRunLoop, then
-// doRunLoop once per tick, and killRunLoop when the frame ends.
+// and kill zones, the loop clock, the exit request, and the players' input,
+// the random generator and the expression evaluator, each its own class the
+// run owns. The state machine makes one per frame start, calls initRunLoop,
+// then doRunLoop once per tick, and killRunLoop when the frame ends.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "Events/CPosOnLoop.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CPlayerInput.h"
+#include "RunLoop/RandomGenerator.h"
 
 class CDemoRecord;
 class CEvent;
@@ -96,10 +97,9 @@ public:
     void pause();
     void resume();
 
-    // In [0, n - 1] for n from 1 to 65536; 0 for n = 0.
-    int random(int n);
-    // A direction 0 to 31 from a mask whose bit d stands for direction d.
-    int get_Direction(int dirMask);
+    // Draws from the run's generator (RandomGenerator.h).
+    int random(int n) { return randomGenerator.random(n); }
+    int get_Direction(int dirMask) { return randomGenerator.get_Direction(dirMask); }
     // The direction 0 to 31 of (dx, dy), y growing downward.
     static int get_DirFromPente(int dx, int dy);
     int getDir(CObject* object) const;
@@ -339,7 +339,8 @@ public:
     // The players' input bits and the pointer.
     CPlayerInput playerInput{*this};
 
-    int32_t rh3Graine = 0;
+    // The seed rh3Graine and the draws of the frame.
+    RandomGenerator randomGenerator;
 
     // Recorded input playback (CDemoRecord): off at every frame start.
     int rh4DemoMode = 0;
