@@ -46,10 +46,6 @@ CRun::CRun(CRunApp* app, CRunFrame* frame)
 
 CRun::~CRun() = default;
 
-int64_t CRun::hostClock() const {
-    return rhApp != nullptr ? rhApp->clockMs() : 0;
-}
-
 // ---------------------------------------------------------------------------
 // Set-up and tear-down
 
@@ -214,10 +210,6 @@ void CRun::f_InitLoop() {
     rh4Demo.reset();
 }
 
-CDemoRecord* CRun::playingDemo() const {
-    return rh4DemoMode == CDemoRecord::DEMOPLAY ? rh4Demo.get() : nullptr;
-}
-
 int CRun::killRunLoop(int quit, bool bLeaveSamples) {
     if (quit > LOOPEXIT_QUIT) quit = LOOPEXIT_ENDGAME;
     const int quitParam = rhQuitParam;
@@ -240,21 +232,6 @@ void CRun::freeRunHeader() {
     rhOiList.clear();
     rhDestroyList.clear();
     evaluator->freeStacks();
-}
-
-void CRun::updateFrameDimensions(int width, int height) {
-    if (width > 0) {
-        rhLevelSx = rh3WindowSx = width;
-        rh3XMaximumKill = int32::wrappingAdd(width, GAME_XBORDER);
-        const int64_t xMax = int64_t{rhWindowX} + width + COLMASK_XMARGIN;
-        rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : int32::wrap(xMax);
-    }
-    if (height > 0) {
-        rhLevelSy = rh3WindowSy = height;
-        rh3YMaximumKill = int32::wrappingAdd(height, GAME_YBORDER);
-        const int64_t yMax = int64_t{rhWindowY} + height + COLMASK_YMARGIN;
-        rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : int32::wrap(yMax);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -490,40 +467,7 @@ void CRun::modif_ChangedObjects() {
 void CRun::f_StopSamples() {}
 
 // ---------------------------------------------------------------------------
-// Pointer
-
-void CRun::captureMouse() {
-    if (playerInput.rhMouseUsed != 0) setCursorCount(-1);
-}
-
-void CRun::freeMouse() {
-    if (playerInput.rhMouseUsed != 0) setCursorCount(0);
-}
-
-void CRun::setCursorCount(int count) {
-    rhApp->showCursor(count >= 0 ? 1 : -1);
-}
-
-// ---------------------------------------------------------------------------
 // Collisions
-
-int CRun::quadran_In(int x1, int y1, int x2, int y2) const {
-    int sides = BORDER_ALL;
-    if (x1 < rhLevelSx) sides &= ~BORDER_RIGHT;
-    if (y1 < rhLevelSy) sides &= ~BORDER_BOTTOM;
-    if (x2 > 0) sides &= ~BORDER_LEFT;
-    if (y2 > 0) sides &= ~BORDER_TOP;
-    return Table_InOut[static_cast<size_t>(sides)];
-}
-
-int CRun::quadran_Out(int x1, int y1, int x2, int y2) const {
-    int sides = 0;
-    if (x1 < 0) sides |= BORDER_LEFT;
-    if (y1 < 0) sides |= BORDER_TOP;
-    if (x2 > rhLevelSx) sides |= BORDER_RIGHT;
-    if (y2 > rhLevelSy) sides |= BORDER_BOTTOM;
-    return Table_InOut[static_cast<size_t>(sides)];
-}
 
 bool CRun::newHandle_Collisions(CObject* object) {
     return collisions->newHandle_Collisions(object);

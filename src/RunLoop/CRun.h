@@ -88,6 +88,7 @@ public:
     void initAsmLoop();
     void f_InitLoop();
     void freeRunHeader();
+    // The level's new size (CRunLevel.cpp).
     void updateFrameDimensions(int width, int height);
 
     // One tick of the frame: 0 while it goes on, else the code that ends it.
@@ -135,12 +136,10 @@ public:
     void pasteImage(class CImage* image, int x, int y, int nLayer, int obstacleType, double opacity,
                     bool setOpacity);
 
-    // Pointer.
+    // Pointer and focus (CRunInput.cpp).
     void captureMouse();
     void freeMouse();
     void setCursorCount(int count);
-
-    // Pointer and focus (CRunInput.cpp).
     void showMouse();
     void hideMouse();
     bool isMouseOn() const;
@@ -240,6 +239,7 @@ public:
     static constexpr int CM_TEST_PLATFORM = 1;
     // True when the object's movement was replaced while the events ran.
     bool newHandle_Collisions(CObject* object);
+    // The sides a box crosses (CRunLevel.cpp).
     int quadran_In(int x1, int y1, int x2, int y2) const;
     int quadran_Out(int x1, int y1, int x2, int y2) const;
     bool colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX, double scaleY, int x,
@@ -345,7 +345,7 @@ public:
     // Recorded input playback (CDemoRecord): off at every frame start.
     int rh4DemoMode = 0;
     std::unique_ptr<CDemoRecord> rh4Demo;
-    // The playback while it plays, else null.
+    // The playback while it plays, else null (CRunInput.cpp).
     CDemoRecord* playingDemo() const;
 
     // The expression evaluator and its stacks; every token is handed this
@@ -393,7 +393,7 @@ public:
     int buttonClickCount = -1;
 
     // The millisecond clock of the nearest application with a host; 0
-    // without one.
+    // without one (CRunInput.cpp).
     int64_t hostClock() const;
 
 private:
