@@ -337,10 +337,17 @@ bool translationOnly(const cairo_matrix_t& m) {
     return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
 }
 
+// A whole turn is no turn: rotating by 2 pi would leave a sine that is not
+// exactly 0 and send every blit down the transformed path. Sprites stand at
+// 360 degrees.
+bool noTurn(double rotation) {
+    return rotation == 0 || rotation == 360 || std::fmod(rotation, 360.0) == 0;
+}
+
 // A move by whole pixels of a move by whole pixels: the sum is exact, the
 // same in any order of operations cairo may use.
 bool wholePixelMove(const cairo_matrix_t& parent, const DisplayObject& node) {
-    return node.rotation == 0 && node.scaleX == 1 && node.scaleY == 1 && translationOnly(parent) &&
+    return noTurn(node.rotation) && node.scaleX == 1 && node.scaleY == 1 && translationOnly(parent) &&
            wholePixel(node.x) && wholePixel(node.y) && wholePixel(parent.x0) && wholePixel(parent.y0);
 }
 
@@ -356,13 +363,10 @@ cairo_matrix_t nodeMatrix(const cairo_matrix_t& parent, const DisplayObject& nod
         cairo_matrix_init_translate(&step, node.x, node.y);
         cairo_matrix_multiply(&m, &step, &m);
     }
-    // A whole turn is no turn: rotating by 2 pi would leave a sine that is
-    // not exactly 0 and send every blit down the transformed path.
-    if (node.rotation != 0)
-        if (const double turn = std::fmod(node.rotation, 360.0); turn != 0) {
-            cairo_matrix_init_rotate(&step, turn * std::numbers::pi / 180);
-            cairo_matrix_multiply(&m, &step, &m);
-        }
+    if (!noTurn(node.rotation)) {
+        cairo_matrix_init_rotate(&step, std::fmod(node.rotation, 360.0) * std::numbers::pi / 180);
+        cairo_matrix_multiply(&m, &step, &m);
+    }
     if (node.scaleX != 1 || node.scaleY != 1) {
         cairo_matrix_init_scale(&step, node.scaleX, node.scaleY);
         cairo_matrix_multiply(&m, &step, &m);
@@ -573,10 +577,7 @@ void CairoRenderer::drawNode(Band& band, const DisplayObject& node, double inher
     cairo_save(cr);
     const DeviceClip outerClip = band.clip;
     if (node.x != 0 || node.y != 0) cairo_translate(cr, node.x, node.y);
-    // A whole turn is no turn (see nodeMatrix).
-    if (node.rotation != 0)
-        if (const double turn = std::fmod(node.rotation, 360.0); turn != 0)
-            cairo_rotate(cr, turn * std::numbers::pi / 180);
+    if (!noTurn(node.rotation)) cairo_rotate(cr, std::fmod(node.rotation, 360.0) * std::numbers::pi / 180);
     if (node.scaleX != 1 || node.scaleY != 1) cairo_scale(cr, node.scaleX, node.scaleY);
     bool shown = true;
     if (node.clip) {
@@ -607,7 +608,7 @@ bool CairoRenderer::opensOpaque(const DisplayObject& root) const {
     const DisplayObject* node = &root;
     for (;;) {
         if (!node->visible || node->alpha < 1 || node->scaleX != 1 || node->scaleY != 1 ||
-            std::fmod(node->rotation, 360.0) != 0 || node->clip || needsGroup(*node))
+            !noTurn(node->rotation) || node->clip || needsGroup(*node))
             return false;
         x += node->x;
         y += node->y;
