@@ -69,9 +69,10 @@ bool covers(const DisplayObject& node, Point p) {
         return finite(field.width, field.height) && field.width > 0 && field.height > 0 &&
                within(p.x, 0, field.width) && within(p.y, 0, field.height);
     }
-    case DisplayObject::Kind::Shape:
-        return std::ranges::any_of(static_cast<const Shape&>(node).graphics.commands(),
-                                   [p](const DrawCommand& c) { return holds(c, p); });
+    case DisplayObject::Kind::Shape: {
+        const auto& commands = static_cast<const Shape&>(node).graphics.commands();
+        return std::any_of(commands.begin(), commands.end(), [p](const DrawCommand& c) { return holds(c, p); });
+    }
     case DisplayObject::Kind::Container:
         for (const DisplayObject* child : static_cast<const Container&>(node).children())
             if (auto q = toLocal(*child, p); q && covers(*child, *q)) return true;

@@ -109,7 +109,7 @@ describe('the player page', { skip }, () => {
   });
 
   it('shows the hand pointer over PLAY and the arrow elsewhere', async () => {
-    const { page } = await openPlayer(browser, `${server.url}/qdm.html`, ['playing']);
+    const { page } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html`, ['playing']);
     try {
       const frames = await page.evaluate(() => Module.qdmFrames || 0);
       await page.waitForFunction((s) => (Module.qdmFrames || 0) >= s, frames + 10);
