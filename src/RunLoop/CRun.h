@@ -381,6 +381,9 @@ public:
     // The physics movement of a live object whose current movement is a
     // physics plug-in; null otherwise.
     class CRunMBase* GetMBase(CObject* object);
+    // What that physics movement answers to a request (an expression number
+    // shifted by 8); 0 without one.
+    double callPhysicsMovement(CObject* object, int request);
     // The first game loop's bodies and joints.
     void CreateBodies();
 
