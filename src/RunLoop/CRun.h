@@ -396,7 +396,7 @@ public:
     int buttonClickCount = -1;
 
     // The millisecond clock of the nearest application with a host; 0
-    // without one (CRunInput.cpp).
+    // without one (CRunClock.cpp).
     int64_t hostClock() const;
 
 private:

@@ -1,8 +1,8 @@
 // Pointer visibility, focus, clicks and keys handed to the objects, the
-// extension storage, the players' lives, the host's clock and the playback
-// in progress: the run header's side of the input road. The players' input
-// bits are CPlayerInput's; the key buffer, the event queue and the click
-// timing are the application's.
+// extension storage, the players' lives and the playback in progress: the
+// run header's side of the input road. The players' input bits are
+// CPlayerInput's; the key buffer, the event queue and the click timing are
+// the application's.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -117,13 +117,7 @@ void CRun::actPla_FinishLives(int player, int lives) {
     update_PlayerObjects(player, COI::OBJ_LIVES, lives);
 }
 
-// What the host hands the run besides keys and the pointer: its clock, and
-// the recorded input that replaces both while it plays.
-
+// The recorded input replaces the keys and the pointer while it plays.
 CDemoRecord* CRun::playingDemo() const {
     return rh4DemoMode == CDemoRecord::DEMOPLAY ? rh4Demo.get() : nullptr;
-}
-
-int64_t CRun::hostClock() const {
-    return rhApp != nullptr ? rhApp->clockMs() : 0;
 }
