@@ -313,7 +313,7 @@ namespace {
 // Each object's step reads its record and its components, spread over the
 // heap: fetching them a few slots ahead overlaps the waits for memory. The
 // record first, then, once its pointers are at hand, the components.
-void prefetchAhead(const std::vector<CObject*>& objects, int slot) {
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<CObject*>& objects, int slot) {
     constexpr size_t kRecordAhead = 8, kComponentsAhead = 4;
     const size_t at = static_cast<size_t>(slot);
     if (at + kRecordAhead < objects.size())
