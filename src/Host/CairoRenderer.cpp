@@ -470,8 +470,7 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
 bool CairoRenderer::collectPlainBitmap(const DisplayObject& node, double inheritedAlpha,
                                        const cairo_matrix_t& parent, const DeviceClip& clip) {
     if (node.kind() != DisplayObject::Kind::Bitmap || !node.visible || inheritedAlpha < 1 || !(node.alpha >= 1) ||
-        !std::isfinite(node.alpha) || node.clip || node.blendMode != BlendMode::Normal || node.colorTransform ||
-        !wholePixelMove(parent, node))
+        !std::isfinite(node.alpha) || node.clip || needsGroup(node) || !wholePixelMove(parent, node))
         return false;
     const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
     if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return true;
