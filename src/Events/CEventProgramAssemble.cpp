@@ -210,7 +210,7 @@ void CEventProgram::buildDispatch(const std::vector<CPosStartLoop>& startLoops) 
             complexOnLoop = true;
             return;
         }
-        const std::u16string lower = EXP_STRING::toLower(name->string);
+        const std::u16string lower = CServices::toLower(name->string);
         auto start = std::find_if(startLoops.begin(), startLoops.end(), [&](const CPosStartLoop& s) {
             return CServices::compareStringsIgnoreCase(s.m_name, lower);
         });
