@@ -19,6 +19,10 @@ bool live(const CObject& o) {
     return (o.hoFlags & CObject::HOF_DESTROYED) == 0;
 }
 
+bool any(const CObject&) {
+    return true;
+}
+
 } // namespace
 
 bool CEventProgram::czaCompare(const PARAM_ZONE& zone, const CObject& object) {
@@ -59,7 +63,7 @@ bool CEventProgram::losCompare(int x1, int y1, int x2, int y2, const CObject& ob
     return false;
 }
 
-int CEventProgram::filterDefinition(CObjInfo& info, const std::function<bool(const CObject&)>& test) {
+template <class Test> int CEventProgram::filterDefinition(CObjInfo& info, Test test) {
     const int steps = static_cast<int>(rhPtr->rhObjectList.size());
     int kept = 0;
     if (!isTouched(info)) {
@@ -129,14 +133,13 @@ int CEventProgram::select_LineOfSight(int x1, int y1, int x2, int y2) {
     return kept;
 }
 
-CObject* CEventProgram::countDefinition(CObjInfo& info, int target,
-                                         const std::function<bool(const CObject&)>& test) {
+template <class Test> CObject* CEventProgram::countDefinition(CObjInfo& info, int target, Test test) {
     const bool touched = isTouched(info);
     if (!touched && rh4ConditionsFalse) return nullptr;
     int n = static_cast<int>(rhPtr->rhObjectList.size());
     for (CObject* o = objectAt(touched ? info.oilListSelected : info.oilObject); o != nullptr && n-- > 0;
          o = objectAt(touched ? o->hoNextSelected : o->hoNumNext)) {
-        if (!live(*o) || (test && !test(*o))) continue;
+        if (!live(*o) || !test(*o)) continue;
         if (++evtNSelectedObjects == target) return o;
     }
     return nullptr;
@@ -147,7 +150,7 @@ CObject* CEventProgram::count_ObjectsFromType(int type, int n) {
     if (rhPtr == nullptr) return nullptr;
     for (const auto& info : rhPtr->rhOiList) {
         if (!info || (type != 0 && info->oilType != type)) continue;
-        if (CObject* o = countDefinition(*info, n + 1, {})) return o;
+        if (CObject* o = countDefinition(*info, n + 1, any)) return o;
     }
     return nullptr;
 }
@@ -159,7 +162,7 @@ CObject* CEventProgram::countThem(int oil, int target) {
         evtNSelectedObjects = 0;
         return nullptr;
     }
-    return countDefinition(*info, target, {});
+    return countDefinition(*info, target, any);
 }
 
 CObject* CEventProgram::count_ObjectsFromOiList(int oiList, int n) {

@@ -31,6 +31,7 @@
 #include "RunLoop/TimerEvents.h"
 #include "Services/Directions32.h"
 #include "Services/Int32.h"
+#include "Services/Prefetch.h"
 
 namespace {
 
@@ -284,6 +285,30 @@ int CRun::doRunLoop() {
     }
 }
 
+namespace {
+
+// Each object's step reads its record and its components, spread over the
+// heap: fetching them a few slots ahead overlaps the waits for memory. The
+// record first, then, once its pointers are at hand, the components.
+void prefetchAhead(const std::vector<CObject*>& objects, int slot) {
+    constexpr size_t kRecordAhead = 8, kComponentsAhead = 4;
+    const size_t at = static_cast<size_t>(slot);
+    if (at + kRecordAhead < objects.size())
+        if (const CObject* o = objects[at + kRecordAhead]) prefetchBytes(o, sizeof(CObject) + 64);
+    if (at + kComponentsAhead < objects.size())
+        if (const CObject* o = objects[at + kComponentsAhead]) {
+            if (o->roc) prefetchBytes(o->roc.get(), sizeof(CRCom));
+            if (o->rom) {
+                prefetchBytes(o->rom.get(), sizeof(CRMvt));
+                if (o->rom->rmMovement) prefetchBytes(o->rom->rmMovement.get(), sizeof(CMove));
+            }
+            if (o->roa) prefetchBytes(o->roa.get(), sizeof(CRAni));
+            if (o->ros) prefetchBytes(o->ros.get(), sizeof(CRSpr));
+        }
+}
+
+} // namespace
+
 int CRun::f_GameLoop() {
     if (rhFrame == nullptr || rh2PauseCompteur != 0) return 0;
 
@@ -317,6 +342,7 @@ int CRun::f_GameLoop() {
                 ++slot;
             if (slot >= slots) break;
             CObject* object = rhObjectList[static_cast<size_t>(slot)];
+            prefetchAhead(rhObjectList, slot);
             object->hoPrevNoRepeat = std::move(object->hoBaseNoRepeat);
             if (object->hoCallRoutine) {
                 rh4ObjectCurCreate = slot;

@@ -220,11 +220,12 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
         hits->push_back(c);
     };
     auto consider = [&](CObject* c) { considerAt(c, c->saturatedBox()); };
-    // The grid has judged box, layer, kind and flags from its records.
+    // The grid has judged box, layer, kind and flags from its records, and
+    // the masks it keeps when the tested one is kept too.
     auto considerNear = [&](const CollisionGrid::Near& n) {
         CObject* c = n.object;
         if (c == object) return;
-        if (fine && !n.boxed) {
+        if (fine && !n.boxed && !n.judged) {
             if (!maskFetched) {
                 testedMask = fullMask(run_, image, angle, scaleX, scaleY);
                 maskFetched = true;
@@ -252,7 +253,15 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
         return run_.rhOiList[static_cast<size_t>(pair.second)].get();
     };
     std::vector<CollisionGrid::Near>& near = near_;
-    if (grid_.size() == run_.rhNObjects && grid_.near(tested, filtered, layerFilter, near)) {
+    const CollisionGrid::KeptMask* searching = nullptr;
+    if (grid_.size() == run_.rhNObjects && fine && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1) {
+        // Its picture's own mask, which the grid keeps.
+        testedMask = fullMask(run_, image, angle, scaleX, scaleY);
+        maskFetched = true;
+        searching = grid_.keptMask(image);
+        if (searching->mask != testedMask) searching = nullptr;
+    }
+    if (grid_.size() == run_.rhNObjects && grid_.near(tested, filtered, layerFilter, searching, near)) {
         auto partnerOf = [&](const CObject* c) {
             for (const auto& pair : *pairs)
                 if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList)
@@ -317,45 +326,43 @@ bool CRunCollisions::getMouseOnObjectsEDX(int oiList, bool negate) {
     CEventProgram& prog = *run_.rhEvtProg;
     CObject* first = prog.evt_FirstObject(oiList);
     if (first == nullptr) return negate;
-    int n = prog.evtNSelectedObjects;
 
-    // One walk stamps the objects under the pointer; each selected object
-    // then reads its stamp.
-    std::vector<uint32_t>& stamps = mouseOverStamps_;
-    if (stamps.size() < run_.rhObjectList.size()) stamps.resize(run_.rhObjectList.size(), 0);
-    if (++mouseOverStamp_ == 0) {
-        std::fill(stamps.begin(), stamps.end(), 0);
-        mouseOverStamp_ = 1;
-    }
-    const uint32_t stamp = mouseOverStamp_;
-    bool any = false;
-    forEachObject(run_, [&](CObject* o) {
-        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 &&
-            underPoint(run_, *o, run_.playerInput.rh2MouseX, run_.playerInput.rh2MouseY)) {
-            any = true;
-            if (o->hoNumber >= 0 && static_cast<size_t>(o->hoNumber) < stamps.size())
-                stamps[static_cast<size_t>(o->hoNumber)] = stamp;
-        }
-    });
-    if (!any) return negate;
-    auto isUnder = [&](const CObject* o) {
-        const size_t slot = static_cast<size_t>(o->hoNumber);
-        return o->hoNumber >= 0 && slot < run_.rhObjectList.size() && stamps[slot] == stamp &&
-               run_.rhObjectList[slot] == o;
+    // Each selected object is tested where it stands now, so actions earlier
+    // in the loop are seen; no walk over the other objects unless none of
+    // the selected is under the pointer.
+    const int x = run_.playerInput.rh2MouseX, y = run_.playerInput.rh2MouseY;
+    auto isUnder = [&](const CObject& o) {
+        return (o.hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(run_, o, x, y);
     };
-
-    if (!negate) {
-        for (CObject* o = first; o != nullptr; o = prog.evt_NextObject()) {
-            if (!isUnder(o)) {
-                prog.evt_DeleteCurrentObject();
-                --n;
-            }
-        }
-        return n != 0;
+    if (negate) {
+        for (CObject* o = first; o != nullptr; o = prog.evt_NextObject())
+            if (isUnder(*o)) return false;
+        return true;
     }
-    for (CObject* o = first; o != nullptr; o = prog.evt_NextObject())
-        if (isUnder(o)) return false;
-    return true;
+    bool selectedUnder = false;
+    for (CObject* o = first; o != nullptr && !selectedUnder; o = prog.evt_NextObject())
+        selectedUnder = isUnder(*o);
+    if (!selectedUnder) {
+        // The selection empties only when some other object is under the
+        // pointer; over nothing at all it is left as it was.
+        bool anyUnder = false;
+        for (size_t slot = 0, seen = 0;
+             slot < run_.rhObjectList.size() && seen < size_t(run_.rhNObjects) && !anyUnder; ++slot)
+            if (const CObject* o = run_.rhObjectList[slot]) {
+                ++seen;
+                anyUnder = isUnder(*o);
+            }
+        if (!anyUnder) return false;
+    }
+    first = prog.evt_FirstObject(oiList);
+    int n = prog.evtNSelectedObjects;
+    for (CObject* o = first; o != nullptr; o = prog.evt_NextObject()) {
+        if (!isUnder(*o)) {
+            prog.evt_DeleteCurrentObject();
+            --n;
+        }
+    }
+    return n != 0;
 }
 
 CObject* CRunCollisions::getObjectAtXY(int x, int y) {

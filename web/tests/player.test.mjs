@@ -108,6 +108,20 @@ describe('the player page', { skip }, () => {
     }
   });
 
+  it('shows the hand pointer over PLAY and the arrow elsewhere', async () => {
+    const { page } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html`, ['playing']);
+    try {
+      const frames = await page.evaluate(() => Module.qdmFrames || 0);
+      await page.waitForFunction((s) => (Module.qdmFrames || 0) >= s, frames + 10);
+      await page.mouse.move(640, 340);
+      await page.waitForFunction(() => document.getElementById('qdm-canvas').style.cursor === 'pointer');
+      await page.mouse.move(40, 40);
+      await page.waitForFunction(() => document.getElementById('qdm-canvas').style.cursor === 'default');
+    } finally {
+      await page.close();
+    }
+  });
+
   it('shows the loading screen until the data file has arrived', async () => {
     const page = await suite.browser.newPage({ viewport: { width: 1280, height: 720 } });
     try {
