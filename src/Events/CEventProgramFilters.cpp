@@ -12,6 +12,7 @@
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
+#include "Services/Prefetch.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ template <class Test> int CEventProgram::filterDefinition(CObjInfo& info, Test t
         CObject* last = nullptr;
         int n = steps;
         for (CObject* o = objectAt(info.oilObject); o != nullptr && n-- > 0; o = objectAt(o->hoNumNext)) {
+            prefetchAlongChain(rhPtr->rhObjectList, o->hoNumber, o->hoNumNext);
             if (!live(*o) || !test(*o)) continue;
             o->hoNextSelected = -1;
             if (last != nullptr)

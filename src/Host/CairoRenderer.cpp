@@ -21,6 +21,8 @@ namespace {
 // Rasters of shapes that were not drawn for this many frames are dropped;
 // a second covers blinking and briefly hidden items.
 constexpr uint64_t kKeepFrames = 120;
+// Children whose nodes are fetched ahead of the walk.
+constexpr size_t kWalkAhead = 8;
 // Larger shapes (level-sized fills, say) are drawn directly every frame.
 constexpr int kMaxRasterSide = 4096;
 constexpr int64_t kMaxRasterArea = int64_t(4) << 20;
@@ -287,23 +289,26 @@ void CairoRenderer::resetContext(Band& band) {
 void CairoRenderer::render(const DisplayObject& root) {
     ++frame_;
     cairo_surface_flush(target_.get());
-    // The black ground is cleared only where the frame's first drawing
-    // does not cover it anyway.
-    if (!opensOpaque(root))
-        if (unsigned char* data = cairo_image_surface_get_data(target_.get()))
-            pixman_fill(reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(target_.get()) / 4, 32, 0,
-                        0, width_, height_, 0xFF000000u);
     items_.clear();
     subtrees_.clear();
+    covered_ = 0;
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     collect(root, 1.0, identity, DeviceClip{0, 0, width_, height_, true});
+    // The black ground is cleared only where the frame's drawing does not
+    // cover it anyway; what an opaque fill of the whole target covers is
+    // not drawn at all.
+    if (covered_ == 0 && !opensOpaque(root))
+        if (unsigned char* data = cairo_image_surface_get_data(target_.get()))
+            pixman_fill(reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(target_.get()) / 4, 32, 0,
+                        0, width_, height_, 0xFF000000u);
+    const size_t first = covered_ == 0 ? 0 : covered_ - 1;
     if (bands_.empty()) {
-        drawItems(whole_, 0, items_.size());
+        drawItems(whole_, first, items_.size());
     } else {
         // Runs of items the bands draw side by side, each item that needs
         // the whole target in between.
-        for (size_t from = 0; from < items_.size();) {
+        for (size_t from = first; from < items_.size();) {
             if (items_[from].whole) {
                 drawItems(whole_, from, from + 1);
                 ++from;
@@ -427,8 +432,18 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
             addSubtree(node, inheritedAlpha, parent, m, clip);
             return;
         }
-        for (const DisplayObject* child : container.children())
-            if (!collectPlainBitmap(*child, alpha, m, clip)) collect(*child, alpha, m, clip);
+        const std::vector<DisplayObject*>& children = container.children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            // A plane of many sprites is walked faster than their nodes
+            // come from memory: the next ones are asked for ahead.
+            if (i + kWalkAhead < children.size()) {
+                const char* ahead = reinterpret_cast<const char*>(children[i + kWalkAhead]);
+                for (size_t line = 0; line < sizeof(BitmapNode); line += 64)
+                    __builtin_prefetch(ahead + line);
+            }
+            const DisplayObject& child = *children[i];
+            if (!collectPlainBitmap(child, alpha, m, clip)) collect(child, alpha, m, clip);
+        }
         return;
     }
     case DisplayObject::Kind::Bitmap: {
@@ -455,8 +470,7 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
 bool CairoRenderer::collectPlainBitmap(const DisplayObject& node, double inheritedAlpha,
                                        const cairo_matrix_t& parent, const DeviceClip& clip) {
     if (node.kind() != DisplayObject::Kind::Bitmap || !node.visible || inheritedAlpha < 1 || !(node.alpha >= 1) ||
-        !std::isfinite(node.alpha) || node.clip || node.blendMode != BlendMode::Normal || node.colorTransform ||
-        !wholePixelMove(parent, node))
+        !std::isfinite(node.alpha) || node.clip || needsGroup(node) || !wholePixelMove(parent, node))
         return false;
     const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
     if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return true;
@@ -492,6 +506,26 @@ void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha,
     item.subtree = static_cast<int>(subtrees_.size());
     subtrees_.push_back({&node, parent, inheritedAlpha});
     items_.push_back(item);
+    if (fillsTarget(node, inheritedAlpha, parent, clip)) covered_ = items_.size();
+}
+
+// What drawShape fills straight onto the target (see fillOpaque), reaching
+// every pixel of it.
+bool CairoRenderer::fillsTarget(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                                const DeviceClip& clip) const {
+    if (node.kind() != DisplayObject::Kind::Shape || node.clip || inheritedAlpha < 1 || !(node.alpha >= 1) ||
+        needsGroup(node) || !wholePixelMove(parent, node) || clip.x0 > 0 || clip.y0 > 0 || clip.x1 < width_ ||
+        clip.y1 < height_)
+        return false;
+    const std::vector<DrawCommand>& commands = static_cast<const Shape&>(node).graphics.commands();
+    const auto* c = commands.size() == 1 ? std::get_if<FillRectCmd>(&commands.front()) : nullptr;
+    if (c == nullptr || !drawable(*c) || c->fill.alpha < 1) return false;
+    const double x = parent.x0 + node.x, y = parent.y0 + node.y;
+    if (!wholePixel(x) || !wholePixel(y)) return false;
+    const double x0 = x + std::min(c->x, c->x + c->width), y0 = y + std::min(c->y, c->y + c->height);
+    const double x1 = x + std::max(c->x, c->x + c->width), y1 = y + std::max(c->y, c->y + c->height);
+    return x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1) &&
+           x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_;
 }
 
 bool CairoRenderer::prepare(const DisplayObject& node, const cairo_matrix_t& own) {

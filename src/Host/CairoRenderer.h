@@ -137,6 +137,10 @@ private:
     bool collectPlainBitmap(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
                             const DeviceClip& clip);
     void addComposite(BitmapEntry& entry, const Bitmap& bitmap, int left, int top, const DeviceClip& clip);
+    // The node, a subtree item, fills every pixel of the target with an
+    // opaque colour, hiding whatever was drawn before.
+    bool fillsTarget(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                     const DeviceClip& clip) const;
     void addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
                     const cairo_matrix_t& own, const DeviceClip& clip);
     // Readies the caches of the node's subtree; false when some pixel of it
@@ -173,6 +177,8 @@ private:
     Band whole_;
     std::vector<Item> items_;
     std::vector<Subtree> subtrees_;
+    // One past the last item that fills the whole target; 0 for none.
+    size_t covered_ = 0;
     // One pixel that new sources are drawn onto once, on the calling thread,
     // so that the bands only ever read them.
     CairoSurfacePtr scratch_;

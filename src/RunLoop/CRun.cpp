@@ -288,23 +288,24 @@ int CRun::doRunLoop() {
 namespace {
 
 // Each object's step reads its record and its components, spread over the
-// heap: fetching them a few slots ahead overlaps the waits for memory. The
-// record first, then, once its pointers are at hand, the components.
-void prefetchAhead(const std::vector<CObject*>& objects, int slot) {
-    constexpr size_t kRecordAhead = 8, kComponentsAhead = 4;
+// heap: fetching them some slots ahead overlaps the waits for memory. The
+// record first, then, once its pointers are at hand, the components, then
+// the movement the movement component points to.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<CObject*>& objects, int slot) {
+    constexpr size_t kRecordAhead = 12, kComponentsAhead = 6, kMovementAhead = 3;
     const size_t at = static_cast<size_t>(slot);
     if (at + kRecordAhead < objects.size())
         if (const CObject* o = objects[at + kRecordAhead]) prefetchBytes(o, sizeof(CObject) + 64);
     if (at + kComponentsAhead < objects.size())
         if (const CObject* o = objects[at + kComponentsAhead]) {
             if (o->roc) prefetchBytes(o->roc.get(), sizeof(CRCom));
-            if (o->rom) {
-                prefetchBytes(o->rom.get(), sizeof(CRMvt));
-                if (o->rom->rmMovement) prefetchBytes(o->rom->rmMovement.get(), sizeof(CMove));
-            }
+            if (o->rom) prefetchBytes(o->rom.get(), sizeof(CRMvt));
             if (o->roa) prefetchBytes(o->roa.get(), sizeof(CRAni));
             if (o->ros) prefetchBytes(o->ros.get(), sizeof(CRSpr));
         }
+    if (at + kMovementAhead < objects.size())
+        if (const CObject* o = objects[at + kMovementAhead]; o != nullptr && o->rom && o->rom->rmMovement)
+            prefetchBytes(o->rom->rmMovement.get(), sizeof(CMove));
 }
 
 } // namespace
