@@ -21,6 +21,8 @@ namespace {
 // Rasters of shapes that were not drawn for this many frames are dropped;
 // a second covers blinking and briefly hidden items.
 constexpr uint64_t kKeepFrames = 120;
+// Children whose nodes are fetched ahead of the walk.
+constexpr size_t kWalkAhead = 8;
 // Larger shapes (level-sized fills, say) are drawn directly every frame.
 constexpr int kMaxRasterSide = 4096;
 constexpr int64_t kMaxRasterArea = int64_t(4) << 20;
@@ -287,22 +289,26 @@ void CairoRenderer::resetContext(Band& band) {
 void CairoRenderer::render(const DisplayObject& root) {
     ++frame_;
     cairo_surface_flush(target_.get());
-    // The black ground is cleared only where the frame's first drawing
-    // does not cover it anyway.
-    if (!opensOpaque(root))
-        if (unsigned char* data = cairo_image_surface_get_data(target_.get()))
-            pixman_fill(reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(target_.get()) / 4, 32, 0,
-                        0, width_, height_, 0xFF000000u);
     items_.clear();
+    subtrees_.clear();
+    covered_ = 0;
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     collect(root, 1.0, identity, DeviceClip{0, 0, width_, height_, true});
+    // The black ground is cleared only where the frame's drawing does not
+    // cover it anyway; what an opaque fill of the whole target covers is
+    // not drawn at all.
+    if (covered_ == 0 && !opensOpaque(root))
+        if (unsigned char* data = cairo_image_surface_get_data(target_.get()))
+            pixman_fill(reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(target_.get()) / 4, 32, 0,
+                        0, width_, height_, 0xFF000000u);
+    const size_t first = covered_ == 0 ? 0 : covered_ - 1;
     if (bands_.empty()) {
-        drawItems(whole_, 0, items_.size());
+        drawItems(whole_, first, items_.size());
     } else {
         // Runs of items the bands draw side by side, each item that needs
         // the whole target in between.
-        for (size_t from = 0; from < items_.size();) {
+        for (size_t from = first; from < items_.size();) {
             if (items_[from].whole) {
                 drawItems(whole_, from, from + 1);
                 ++from;
@@ -328,20 +334,44 @@ namespace {
 
 // The node's own transform after its parent's, in the order and by the
 // operations that cairo's translate, rotate and scale use.
+bool wholePixel(double v) {
+    return v == std::floor(v) && std::abs(v) < (1 << 24);
+}
+
+bool translationOnly(const cairo_matrix_t& m) {
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+}
+
+// A whole turn is no turn: rotating by 2 pi would leave a sine that is not
+// exactly 0 and send every blit down the transformed path. Sprites stand at
+// 360 degrees.
+bool noTurn(double rotation) {
+    return rotation == 0 || rotation == 360 || std::fmod(rotation, 360.0) == 0;
+}
+
+// A move by whole pixels of a move by whole pixels: the sum is exact, the
+// same in any order of operations cairo may use.
+bool wholePixelMove(const cairo_matrix_t& parent, const DisplayObject& node) {
+    return noTurn(node.rotation) && node.scaleX == 1 && node.scaleY == 1 && translationOnly(parent) &&
+           wholePixel(node.x) && wholePixel(node.y) && wholePixel(parent.x0) && wholePixel(parent.y0);
+}
+
 cairo_matrix_t nodeMatrix(const cairo_matrix_t& parent, const DisplayObject& node) {
     cairo_matrix_t m = parent;
+    if (wholePixelMove(parent, node)) {
+        m.x0 += node.x;
+        m.y0 += node.y;
+        return m;
+    }
     cairo_matrix_t step;
     if (node.x != 0 || node.y != 0) {
         cairo_matrix_init_translate(&step, node.x, node.y);
         cairo_matrix_multiply(&m, &step, &m);
     }
-    // A whole turn is no turn: rotating by 2 pi would leave a sine that is
-    // not exactly 0 and send every blit down the transformed path.
-    if (node.rotation != 0)
-        if (const double turn = std::fmod(node.rotation, 360.0); turn != 0) {
-            cairo_matrix_init_rotate(&step, turn * std::numbers::pi / 180);
-            cairo_matrix_multiply(&m, &step, &m);
-        }
+    if (!noTurn(node.rotation)) {
+        cairo_matrix_init_rotate(&step, std::fmod(node.rotation, 360.0) * std::numbers::pi / 180);
+        cairo_matrix_multiply(&m, &step, &m);
+    }
     if (node.scaleX != 1 || node.scaleY != 1) {
         cairo_matrix_init_scale(&step, node.scaleX, node.scaleY);
         cairo_matrix_multiply(&m, &step, &m);
@@ -352,10 +382,6 @@ cairo_matrix_t nodeMatrix(const cairo_matrix_t& parent, const DisplayObject& nod
 bool pureIntegerTranslation(const cairo_matrix_t& m) {
     return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
            m.y0 == std::floor(m.y0) && std::abs(m.x0) < (1 << 24) && std::abs(m.y0) < (1 << 24);
-}
-
-bool translationOnly(const cairo_matrix_t& m) {
-    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
 }
 
 // The nodes that drawNode skips before it looks at their kind.
@@ -406,8 +432,18 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
             addSubtree(node, inheritedAlpha, parent, m, clip);
             return;
         }
-        for (const DisplayObject* child : container.children())
-            collect(*child, alpha, m, clip);
+        const std::vector<DisplayObject*>& children = container.children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            // A plane of many sprites is walked faster than their nodes
+            // come from memory: the next ones are asked for ahead.
+            if (i + kWalkAhead < children.size()) {
+                const char* ahead = reinterpret_cast<const char*>(children[i + kWalkAhead]);
+                for (size_t line = 0; line < sizeof(BitmapNode); line += 64)
+                    __builtin_prefetch(ahead + line);
+            }
+            const DisplayObject& child = *children[i];
+            if (!collectPlainBitmap(child, alpha, m, clip)) collect(child, alpha, m, clip);
+        }
         return;
     }
     case DisplayObject::Kind::Bitmap: {
@@ -416,17 +452,9 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
         BitmapEntry* entry = bitmapEntry(*bitmap);
         if (!entry->surface) return;
         if (alpha >= 1 && entry->image && pureIntegerTranslation(m)) {
-            // The common case: an untransformed picture at a whole-pixel
-            // place, composited straight onto the frame.
-            Item item;
-            item.image = entry->image.get();
-            item.left = int(m.x0);
-            item.top = int(m.y0);
-            item.x0 = std::max(item.left, clip.x0);
-            item.y0 = std::max(item.top, clip.y0);
-            item.x1 = std::min(item.left + bitmap->width(), clip.x1);
-            item.y1 = std::min(item.top + bitmap->height(), clip.y1);
-            if (item.x0 < item.x1 && item.y0 < item.y1) items_.push_back(item);
+            // An untransformed picture at a whole-pixel place, composited
+            // straight onto the frame.
+            addComposite(*entry, *bitmap, int(m.x0), int(m.y0), clip);
             return;
         }
         break;
@@ -437,6 +465,36 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
     addSubtree(node, inheritedAlpha, parent, m, clip);
 }
 
+// What skipped, nodeMatrix, needsGroup and the bitmap case of collect
+// decide, for the one kind of node they all let through unchanged.
+bool CairoRenderer::collectPlainBitmap(const DisplayObject& node, double inheritedAlpha,
+                                       const cairo_matrix_t& parent, const DeviceClip& clip) {
+    if (node.kind() != DisplayObject::Kind::Bitmap || !node.visible || inheritedAlpha < 1 || !(node.alpha >= 1) ||
+        !std::isfinite(node.alpha) || node.clip || needsGroup(node) || !wholePixelMove(parent, node))
+        return false;
+    const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
+    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return true;
+    BitmapEntry* entry = bitmapEntry(*bitmap);
+    if (!entry->surface) return true;
+    const double left = parent.x0 + node.x, top = parent.y0 + node.y;
+    if (!entry->image || std::abs(left) >= (1 << 24) || std::abs(top) >= (1 << 24)) return false;
+    addComposite(*entry, *bitmap, int(left), int(top), clip);
+    return true;
+}
+
+void CairoRenderer::addComposite(BitmapEntry& entry, const Bitmap& bitmap, int left, int top,
+                                 const DeviceClip& clip) {
+    Item item;
+    item.image = entry.image.get();
+    item.left = left;
+    item.top = top;
+    item.x0 = std::max(left, clip.x0);
+    item.y0 = std::max(top, clip.y0);
+    item.x1 = std::min(left + bitmap.width(), clip.x1);
+    item.y1 = std::min(top + bitmap.height(), clip.y1);
+    if (item.x0 < item.x1 && item.y0 < item.y1) items_.push_back(item);
+}
+
 void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
                                const cairo_matrix_t& own, const DeviceClip& clip) {
     Item item;
@@ -445,10 +503,29 @@ void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha,
     item.x1 = clip.x1;
     item.y1 = clip.y1;
     item.whole = !prepare(node, own);
-    item.node = &node;
-    item.parent = parent;
-    item.alpha = inheritedAlpha;
+    item.subtree = static_cast<int>(subtrees_.size());
+    subtrees_.push_back({&node, parent, inheritedAlpha});
     items_.push_back(item);
+    if (fillsTarget(node, inheritedAlpha, parent, clip)) covered_ = items_.size();
+}
+
+// What drawShape fills straight onto the target (see fillOpaque), reaching
+// every pixel of it.
+bool CairoRenderer::fillsTarget(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                                const DeviceClip& clip) const {
+    if (node.kind() != DisplayObject::Kind::Shape || node.clip || inheritedAlpha < 1 || !(node.alpha >= 1) ||
+        needsGroup(node) || !wholePixelMove(parent, node) || clip.x0 > 0 || clip.y0 > 0 || clip.x1 < width_ ||
+        clip.y1 < height_)
+        return false;
+    const std::vector<DrawCommand>& commands = static_cast<const Shape&>(node).graphics.commands();
+    const auto* c = commands.size() == 1 ? std::get_if<FillRectCmd>(&commands.front()) : nullptr;
+    if (c == nullptr || !drawable(*c) || c->fill.alpha < 1) return false;
+    const double x = parent.x0 + node.x, y = parent.y0 + node.y;
+    if (!wholePixel(x) || !wholePixel(y)) return false;
+    const double x0 = x + std::min(c->x, c->x + c->width), y0 = y + std::min(c->y, c->y + c->height);
+    const double x1 = x + std::max(c->x, c->x + c->width), y1 = y + std::max(c->y, c->y + c->height);
+    return x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1) &&
+           x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_;
 }
 
 bool CairoRenderer::prepare(const DisplayObject& node, const cairo_matrix_t& own) {
@@ -514,8 +591,9 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
             cairo_rectangle(cr, item.x0, item.y0, item.x1 - item.x0, item.y1 - item.y0);
             cairo_clip(cr);
         }
-        cairo_set_matrix(cr, &item.parent);
-        drawNode(band, *item.node, item.alpha);
+        const Subtree& subtree = subtrees_[static_cast<size_t>(item.subtree)];
+        cairo_set_matrix(cr, &subtree.parent);
+        drawNode(band, *subtree.node, subtree.alpha);
         if (clipped) cairo_restore(cr);
     }
     cairo_surface_flush(band.surface.get());
@@ -533,10 +611,7 @@ void CairoRenderer::drawNode(Band& band, const DisplayObject& node, double inher
     cairo_save(cr);
     const DeviceClip outerClip = band.clip;
     if (node.x != 0 || node.y != 0) cairo_translate(cr, node.x, node.y);
-    // A whole turn is no turn (see nodeMatrix).
-    if (node.rotation != 0)
-        if (const double turn = std::fmod(node.rotation, 360.0); turn != 0)
-            cairo_rotate(cr, turn * std::numbers::pi / 180);
+    if (!noTurn(node.rotation)) cairo_rotate(cr, std::fmod(node.rotation, 360.0) * std::numbers::pi / 180);
     if (node.scaleX != 1 || node.scaleY != 1) cairo_scale(cr, node.scaleX, node.scaleY);
     bool shown = true;
     if (node.clip) {
@@ -567,7 +642,7 @@ bool CairoRenderer::opensOpaque(const DisplayObject& root) const {
     const DisplayObject* node = &root;
     for (;;) {
         if (!node->visible || node->alpha < 1 || node->scaleX != 1 || node->scaleY != 1 ||
-            std::fmod(node->rotation, 360.0) != 0 || node->clip || needsGroup(*node))
+            !noTurn(node->rotation) || node->clip || needsGroup(*node))
             return false;
         x += node->x;
         y += node->y;
@@ -945,8 +1020,14 @@ void CairoRenderer::drawText(Band& band, const TextField& field, double alpha) {
 }
 
 CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
-    auto [it, inserted] = bitmaps_.try_emplace(bitmap.id());
-    BitmapEntry& entry = it->second;
+    RecentBitmap& recent = recent_[bitmap.id() % kRecentBitmaps];
+    bool inserted = false;
+    if (recent.entry == nullptr || recent.id != bitmap.id()) {
+        auto found = bitmaps_.try_emplace(bitmap.id());
+        inserted = found.second;
+        recent = {bitmap.id(), &found.first->second};
+    }
+    BitmapEntry& entry = *recent.entry;
     entry.lastUsed = frame_;
     if (inserted || entry.version != bitmap.version()) {
         entry.image.reset();
@@ -982,7 +1063,8 @@ const CairoRenderer::ShapeEntry* CairoRenderer::findRaster(const Graphics& graph
 }
 
 void CairoRenderer::evict() {
-    std::erase_if(bitmaps_, [this](const auto& e) { return e.second.lastUsed + kKeepFrames < frame_; });
+    if (std::erase_if(bitmaps_, [this](const auto& e) { return e.second.lastUsed + kKeepFrames < frame_; }) != 0)
+        recent_.fill({});
     std::erase_if(shapes_, [this](const auto& e) { return e.second.lastUsed + kKeepFrames < frame_; });
 }
 

@@ -17,6 +17,7 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -96,18 +97,29 @@ private:
         int groupDepth = 0;
     };
     // One entry of the flattened tree, in drawing order: a direct composite
-    // of [x0, x1) x [y0, y1) when image is set, else the node's subtree drawn
-    // through cairo under its parent's matrix (a translation) and alpha,
-    // clipped to that rectangle.
+    // of [x0, x1) x [y0, y1) when image is set (placed at left, top), else
+    // the subtree of that index clipped to that rectangle.
     struct Item {
-        const DisplayObject* node = nullptr;
-        cairo_matrix_t parent{};
-        double alpha = 1;
         pixman_image_t* image = nullptr;
         int left = 0, top = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int subtree = -1;
         // Drawn over the whole target rather than band by band.
         bool whole = false;
     };
+    // A node's subtree drawn through cairo under its parent's matrix (a
+    // translation) and alpha.
+    struct Subtree {
+        const DisplayObject* node;
+        cairo_matrix_t parent;
+        double alpha;
+    };
+    // The entries last looked up, by the low bits of their bitmaps' ids: a
+    // frame of many sprites shares few pictures.
+    struct RecentBitmap {
+        uint64_t id = 0;
+        BitmapEntry* entry = nullptr;
+    };
+    static constexpr size_t kRecentBitmaps = 64;
 
     void resetContext(Band& band);
     void narrowClip(Band& band, const ClipRect& c);
@@ -119,6 +131,16 @@ private:
 
     // The walk before the bands: caches made, the item list filled.
     void collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent, DeviceClip clip);
+    // The common child of a translated container: a plain picture at a
+    // whole-pixel place, added with no matrix work. False, having done
+    // nothing, for any other node, which collect takes.
+    bool collectPlainBitmap(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                            const DeviceClip& clip);
+    void addComposite(BitmapEntry& entry, const Bitmap& bitmap, int left, int top, const DeviceClip& clip);
+    // The node, a subtree item, fills every pixel of the target with an
+    // opaque colour, hiding whatever was drawn before.
+    bool fillsTarget(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                     const DeviceClip& clip) const;
     void addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
                     const cairo_matrix_t& own, const DeviceClip& clip);
     // Readies the caches of the node's subtree; false when some pixel of it
@@ -154,6 +176,9 @@ private:
     // All rows, for the items drawn over the whole target.
     Band whole_;
     std::vector<Item> items_;
+    std::vector<Subtree> subtrees_;
+    // One past the last item that fills the whole target; 0 for none.
+    size_t covered_ = 0;
     // One pixel that new sources are drawn onto once, on the calling thread,
     // so that the bands only ever read them.
     CairoSurfacePtr scratch_;
@@ -161,6 +186,7 @@ private:
     uint32_t scratchPixel_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, BitmapEntry> bitmaps_;
+    std::array<RecentBitmap, kRecentBitmaps> recent_{};
     std::unordered_map<uint64_t, ShapeEntry> shapes_;
 };
 

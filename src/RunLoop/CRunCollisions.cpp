@@ -220,11 +220,12 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
         hits->push_back(c);
     };
     auto consider = [&](CObject* c) { considerAt(c, c->saturatedBox()); };
-    // The grid has judged box, layer, kind and flags from its records.
+    // The grid has judged box, layer, kind and flags from its records, and
+    // the masks it keeps when the tested one is kept too.
     auto considerNear = [&](const CollisionGrid::Near& n) {
         CObject* c = n.object;
         if (c == object) return;
-        if (fine && !n.boxed) {
+        if (fine && !n.boxed && !n.judged) {
             if (!maskFetched) {
                 testedMask = fullMask(run_, image, angle, scaleX, scaleY);
                 maskFetched = true;
@@ -252,7 +253,15 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
         return run_.rhOiList[static_cast<size_t>(pair.second)].get();
     };
     std::vector<CollisionGrid::Near>& near = near_;
-    if (grid_.size() == run_.rhNObjects && grid_.near(tested, filtered, layerFilter, near)) {
+    const CollisionGrid::KeptMask* searching = nullptr;
+    if (grid_.size() == run_.rhNObjects && fine && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1) {
+        // Its picture's own mask, which the grid keeps.
+        testedMask = fullMask(run_, image, angle, scaleX, scaleY);
+        maskFetched = true;
+        searching = grid_.keptMask(image);
+        if (searching->mask != testedMask) searching = nullptr;
+    }
+    if (grid_.size() == run_.rhNObjects && grid_.near(tested, filtered, layerFilter, searching, near)) {
         auto partnerOf = [&](const CObject* c) {
             for (const auto& pair : *pairs)
                 if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList)

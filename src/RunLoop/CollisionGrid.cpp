@@ -57,6 +57,7 @@ void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageB
     dirty_.clear();
     bank_ = bank;
     bankDrops_ = bank != nullptr ? bank->drops : 0;
+    kept_.clear();
     count_ = 0;
     members_ = 0;
     sideSum_ = 0;
@@ -102,9 +103,53 @@ void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) co
     span(b.top, b.bottom, rows_, y1, y2);
 }
 
-const CMask* CollisionGrid::pictureMask(int image) const {
+const CollisionGrid::KeptMask* CollisionGrid::pictureMask(int image) {
     CImage* img = bank_ != nullptr ? bank_->getImageFromHandle(image) : nullptr;
-    return img != nullptr ? img->getMask(CMask::GCMF_OBSTACLE, 0, 1, 1) : nullptr;
+    if (img == nullptr) return &noMask_;
+    // A handle the bank holds is below its count.
+    const size_t index = static_cast<size_t>(image);
+    if (index >= kept_.size()) kept_.resize(index + 1);
+    if (kept_[index]) return kept_[index].get();
+    auto kept = std::make_unique<KeptMask>();
+    const CMask* mask = img->getMask(CMask::GCMF_OBSTACLE, 0, 1, 1);
+    kept->mask = mask;
+    if (mask != nullptr) {
+        kept->width = mask->width;
+        kept->height = mask->height;
+        kept->words = mask->lineWidth <= 8;
+    }
+    if (kept->words && kept->height > 0) {
+        kept->rows.assign(static_cast<size_t>(kept->height), 0);
+        for (size_t y = 0; y < kept->rows.size(); ++y)
+            for (int i = 0; i < mask->lineWidth; ++i)
+                kept->rows[y] |= static_cast<uint64_t>(mask->mask[y * static_cast<size_t>(mask->lineWidth) +
+                                                                  static_cast<size_t>(i)])
+                                 << (56 - 8 * i);
+    }
+    kept_[index] = std::move(kept);
+    return kept_[index].get();
+}
+
+const CollisionGrid::KeptMask* CollisionGrid::keptMask(int image) {
+    forgetDroppedMasks();
+    return pictureMask(image);
+}
+
+bool CollisionGrid::KeptMask::meet(const KeptMask& p, int pLeft, int pTop, const KeptMask& q, int qLeft,
+                                   int qTop) {
+    if (p.width <= 0 || p.height <= 0 || q.width <= 0 || q.height <= 0) return false;
+    // A is the mask further left, B the other.
+    const bool pFirst = pLeft <= qLeft;
+    const KeptMask& a = pFirst ? p : q;
+    const KeptMask& b = pFirst ? q : p;
+    const int64_t aTop = pFirst ? pTop : qTop, bTop = pFirst ? qTop : pTop;
+    const int64_t dx = pFirst ? int64_t{qLeft} - pLeft : int64_t{pLeft} - qLeft;
+    if (dx >= a.width) return false;
+    const int64_t y0 = std::max(aTop, bTop), y1 = std::min(aTop + a.height, bTop + b.height);
+    for (int64_t y = y0; y < y1; ++y)
+        if (((a.rows[static_cast<size_t>(y - aTop)] << dx) & b.rows[static_cast<size_t>(y - bTop)]) != 0)
+            return true;
+    return false;
 }
 
 void CollisionGrid::read(int slot) {
@@ -124,14 +169,12 @@ void CollisionGrid::read(int slot) {
     e.object = r.object;
     r.com = o.roc.get();
     const CRCom* com = r.com;
-    e.maskKept = r.member && !e.boxed && com != nullptr && com->rcAngle == 0 && com->rcScaleX == 1 &&
-                 com->rcScaleY == 1;
-    if (!e.maskKept) {
-        e.mask = nullptr;
+    if (!r.member || e.boxed || com == nullptr || com->rcAngle != 0 || com->rcScaleX != 1 || com->rcScaleY != 1) {
+        e.kept = nullptr;
         r.maskPicture = kNoPicture;
     } else if (r.maskPicture != com->rcImage) {
         r.maskPicture = com->rcImage;
-        e.mask = pictureMask(r.maskPicture);
+        e.kept = pictureMask(r.maskPicture);
     }
 }
 
@@ -208,18 +251,21 @@ void CollisionGrid::changed(CObject& o) {
     if (dirty_.size() > 2 * static_cast<size_t>(count_) + 64) sync();
 }
 
-void CollisionGrid::sync() {
-    if (bank_ != nullptr && bank_->drops != bankDrops_) {
-        // Pictures went: every kept mask is looked up again.
-        bankDrops_ = bank_->drops;
-        for (size_t slot = 0; slot < records_.size(); ++slot) {
-            Record& r = records_[slot];
-            r.maskPicture = kNoPicture;
-            if (r.object == nullptr || r.object->hoGridPlace.dirty) continue;
-            r.object->hoGridPlace.dirty = true;
-            dirty_.push_back(static_cast<int>(slot));
-        }
+void CollisionGrid::forgetDroppedMasks() {
+    if (bank_ == nullptr || bank_->drops == bankDrops_) return;
+    bankDrops_ = bank_->drops;
+    kept_.clear();
+    for (size_t slot = 0; slot < records_.size(); ++slot) {
+        Record& r = records_[slot];
+        r.maskPicture = kNoPicture;
+        if (r.object == nullptr || r.object->hoGridPlace.dirty) continue;
+        r.object->hoGridPlace.dirty = true;
+        dirty_.push_back(static_cast<int>(slot));
     }
+}
+
+void CollisionGrid::sync() {
+    forgetDroppedMasks();
     // When most objects changed (a swarm that moves), reading them and laying
     // every cell again in slot order costs less than moving their copies.
     if (dirty_.size() * 2 > static_cast<size_t>(count_)) {
@@ -294,7 +340,8 @@ void CollisionGrid::layCells(int shift) {
         if (records_[slot].object != nullptr) place(static_cast<int>(slot));
 }
 
-bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near>& out) {
+bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* searching,
+                         std::vector<Near>& out) {
     out.clear();
     sync();
     int x1, y1, x2, y2;
@@ -307,49 +354,65 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, std::vector<Near
                (b.bottom > e.box.top) & (!byLayer | !e.active | (e.layer == layer));
     };
 
+    size_t most = big_.size();
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            most += cells_[static_cast<size_t>(y * cols_ + x)].size();
+    if (met_.size() < most) met_.resize(most);
+    const Entry** met = met_.data();
     // The finds of each cell in a run of their own; an object over several
     // of the cells is met only in the first cell it shares with b, so no
     // object is in two runs.
-    met_.clear();
-    size_t ends[kMaxSearchCells + 1];
+    size_t n = 0;
     int runs = 0;
-    for (const Entry& e : big_)
-        if (wanted(e)) met_.push_back(&e);
-    if (!met_.empty()) ends[runs++] = met_.size();
+    for (const Entry& e : big_) {
+        met[n] = &e;
+        n += wanted(e);
+    }
+    runs += n != 0;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) {
-            const std::vector<Entry>& cell = cells_[static_cast<size_t>(y * cols_ + x)];
-            size_t n = met_.size();
-            met_.resize(n + cell.size());
-            const Entry** to = met_.data();
-            for (const Entry& e : cell) {
-                to[n] = &e;
+            const size_t before = n;
+            for (const Entry& e : cells_[static_cast<size_t>(y * cols_ + x)]) {
+                met[n] = &e;
                 n += wanted(e) & (std::max<int>(x1, e.cellX) == x) & (std::max<int>(y1, e.cellY) == y);
             }
-            met_.resize(n);
-            if (n != (runs == 0 ? 0 : ends[runs - 1])) ends[runs++] = n;
+            runs += n != before;
         }
 
-    auto emit = [this, &out](const Entry& e) {
-        const CRCom* com = e.boxed || e.maskKept ? nullptr : records_[static_cast<size_t>(e.slot)].com;
-        out.push_back({e.object, e.mask, com, e.box, e.active, e.boxed, e.maskKept});
-    };
-    if (runs > kMaxMerged)
-        std::sort(met_.begin(), met_.end(), [](const Entry* a, const Entry* c) { return a->slot < c->slot; });
-    if (runs <= 1 || runs > kMaxMerged) {
-        for (const Entry* e : met_)
-            emit(*e);
-        return true;
+    const bool judging = searching != nullptr && searching->words;
+    if (judging) {
+        size_t hits = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Entry* e = met[i];
+            met[hits] = e;
+            hits += e->kept == nullptr || !e->kept->words ||
+                    KeptMask::meet(*searching, b.left, b.top, *e->kept, e->box.left, e->box.top);
+        }
+        n = hits;
     }
-    size_t at[kMaxMerged];
-    for (int i = 0; i < runs; ++i)
-        at[i] = i == 0 ? 0 : ends[i - 1];
-    for (;;) {
-        int lowest = -1;
-        for (int i = 0; i < runs; ++i)
-            if (at[i] != ends[i] && (lowest < 0 || met_[at[i]]->slot < met_[at[lowest]]->slot)) lowest = i;
-        if (lowest < 0) break;
-        emit(*met_[at[lowest]++]);
+    if (runs > 1) {
+        auto bySlot = [](const Entry* a, const Entry* c) { return a->slot < c->slot; };
+        // A few short runs: each find moves past the few before it.
+        if (n <= 32) {
+            for (size_t i = 1; i < n; ++i) {
+                const Entry* e = met[i];
+                size_t j = i;
+                for (; j > 0 && bySlot(e, met[j - 1]); --j)
+                    met[j] = met[j - 1];
+                met[j] = e;
+            }
+        } else {
+            std::sort(met, met + n, bySlot);
+        }
+    }
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& e = *met[i];
+        const CRCom* com = e.boxed || e.kept != nullptr ? nullptr : records_[static_cast<size_t>(e.slot)].com;
+        const bool judged = judging && e.kept != nullptr && e.kept->words;
+        out.push_back({e.object, e.kept != nullptr ? e.kept->mask : nullptr, com, e.box, e.active, e.boxed,
+                       e.kept != nullptr, judged});
     }
     return true;
 }

@@ -7,12 +7,13 @@
 // Per slot the grid keeps a compact record of what the search filters on
 // (box, layer, kind, flags), so a candidate is judged without reading its object;
 // only the objects that others can collide with are in the cells, whose
-// lists are kept in slot order. A search meets each object in one cell only
-// and merges the cells' finds, so it answers in slot order without sorting.
-// Cells follow the objects' mean size.
+// lists are kept in slot order. A search meets each object in one cell only,
+// tests the kept masks it can, and puts the few finds of its cells' runs in
+// slot order. Cells follow the objects' mean size.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Objects/IBoxWatcher.h"
@@ -43,6 +44,22 @@ public:
     // The number of objects held.
     int size() const { return count_; }
 
+    // A picture's unturned, unscaled mask as the grid keeps it; rows of at
+    // most 64 pixels are also kept a word each (leftmost pixel in the top
+    // bit), so that two such masks are tested without building words.
+    struct KeptMask {
+        const CMask* mask = nullptr;
+        int width = 0, height = 0;
+        bool words = false;
+        std::vector<uint64_t> rows;
+        // CMask::testMask without bands, for two masks with words at those
+        // top-left corners.
+        static bool meet(const KeptMask& p, int pLeft, int pTop, const KeptMask& q, int qLeft, int qTop);
+    };
+    // The kept mask of a picture of the bank (its mask null when it has
+    // none); valid until the next search or change of the grid.
+    const KeptMask* keptMask(int image);
+
     struct Near {
         CObject* object;
         // With maskKept, its current mask (null for none); otherwise its
@@ -51,15 +68,19 @@ public:
         const CRCom* com;
         Box box;
         // An active (tested by layer and, unless boxed, by mask); boxed:
-        // it collides by its box only.
-        bool active, boxed, maskKept;
+        // it collides by its box only; judged: its mask met the searching
+        // one already.
+        bool active, boxed, maskKept, judged;
     };
     // Puts in out (emptied first), in slot order, every held object that
     // others can collide with whose box overlaps b, with that box; with
-    // byLayer, actives on a layer other than layer are left out. Returns
-    // false, leaving out empty, when b spans so many cells that walking
-    // every object is the cheaper search.
-    bool near(const Box& b, bool byLayer, int layer, std::vector<Near>& out);
+    // byLayer, actives on a layer other than layer are left out. With a
+    // searching mask that has words, placed at b's top-left corner, the
+    // finds whose kept masks have words too are tested against it here:
+    // those it misses are left out, the others come judged. Returns false,
+    // leaving out empty, when b spans so many cells that walking every
+    // object is the cheaper search.
+    bool near(const Box& b, bool byLayer, int layer, const KeptMask* searching, std::vector<Near>& out);
 
     // The side of a cell, in pixels.
     int cellSize() const { return 1 << shift_; }
@@ -68,8 +89,6 @@ private:
     static constexpr int kMaxCells = 1 << 16;
     static constexpr int kMaxObjectCells = 16;
     static constexpr int kMaxSearchCells = 64;
-    // Runs merged in a search; a search over more sorts what it met.
-    static constexpr int kMaxMerged = 5;
 
     // What the search reads of an object; each cell holds a copy, so a
     // search reads its cells in a row.
@@ -81,11 +100,11 @@ private:
         // cells that the searched box spans too.
         uint16_t cellX, cellY;
         bool active, boxed;
-        // An unturned, unscaled mask is its picture's own, kept here while
-        // the picture is; any other is looked up by each test.
-        bool maskKept;
         CObject* object;
-        const CMask* mask;
+        // An unturned, unscaled mask is its picture's own, kept by the grid
+        // while the picture is; any other (null here) is looked up by each
+        // test.
+        const KeptMask* kept;
     };
     struct Record {
         Entry entry;
@@ -99,7 +118,9 @@ private:
     static constexpr int kNoPicture = -0x7FFFFFFF - 1;
 
     int fittedShift(int shift) const;
-    const CMask* pictureMask(int image) const;
+    const KeptMask* pictureMask(int image);
+    // After the bank dropped pictures, every kept mask is looked up again.
+    void forgetDroppedMasks();
     void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
@@ -127,6 +148,10 @@ private:
     CImageBank* bank_ = nullptr;
     // The bank's drop count when the kept masks were looked up.
     uint32_t bankDrops_ = 0;
+    // By picture handle; made on first use.
+    std::vector<std::unique_ptr<KeptMask>> kept_;
+    // For pictures the bank does not hold.
+    KeptMask noMask_;
     // A search's finds, cell by cell: each cell's run is in slot order.
     std::vector<const Entry*> met_;
     int count_ = 0;

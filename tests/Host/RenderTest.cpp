@@ -386,6 +386,47 @@ TEST_F(Render, BadValuesDrawNothingAndSpoilNothing) {
     expectPixels({{22, 2, kRed}});
 }
 
+// Each spoiled picture in a moved layer leaves the frame as the plain one
+// beside it draws it alone.
+TEST_F(Render, PicturesWithBadValuesDrawNothing) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        void (*spoil)(BitmapNode&);
+    } cases[] = {
+        {"hidden", [](BitmapNode& n) { n.visible = false; }},
+        {"x not a number", [](BitmapNode& n) { n.x = nan; }},
+        {"y infinite", [](BitmapNode& n) { n.y = inf; }},
+        {"alpha infinite", [](BitmapNode& n) { n.alpha = inf; }},
+        {"alpha not a number", [](BitmapNode& n) { n.alpha = nan; }},
+        {"alpha 0", [](BitmapNode& n) { n.alpha = 0; }},
+        {"x scale 0", [](BitmapNode& n) { n.scaleX = 0; }},
+        {"rotation infinite", [](BitmapNode& n) { n.rotation = inf; }},
+        {"clip not a number", [](BitmapNode& n) { n.clip = host::ClipRect{0, 0, nan, 2}; }},
+    };
+    auto bitmap = picture();
+    Container layer;
+    layer.x = 4;
+    layer.y = 7;
+    BitmapNode plain(bitmap.get());
+    plain.x = 30;
+    layer.addChild(&plain);
+    h.stage().addChild(&layer);
+    render();
+    const std::vector<uint32_t> alone = frame->pixels();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapNode spoiled(bitmap.get());
+        spoiled.x = 10;
+        c.spoil(spoiled);
+        layer.addChild(&spoiled);
+        render();
+        EXPECT_EQ(frame->pixels(), alone);
+        layer.removeChild(&spoiled);
+    }
+}
+
 TEST_F(Render, SameTreeSamePixels) {
     Shape ring;
     ring.x = 300.5;
