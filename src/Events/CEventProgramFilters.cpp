@@ -76,7 +76,8 @@ template <class Test> int CEventProgram::filterDefinition(CObjInfo& info, Test t
         CObject* last = nullptr;
         int n = steps;
         for (CObject* o = objectAt(info.oilObject); o != nullptr && n-- > 0; o = objectAt(o->hoNumNext)) {
-            prefetchAlongChain(rhPtr->rhObjectList, o->hoNumber, o->hoNumNext);
+            if (const CObject* ahead = chainRecordAhead(rhPtr->rhObjectList, o->hoNumber, o->hoNumNext))
+                ahead->prefetchChainFields();
             if (!live(*o) || !test(*o)) continue;
             o->hoNextSelected = -1;
             if (last != nullptr)

@@ -40,7 +40,8 @@ void CEventProgram::firstTouch(CObjInfo& info) {
         CObject* object = objectAt(slot);
         if (object == nullptr) break;
         object->hoNextSelected = object->hoNumNext;
-        prefetchAlongChain(rhPtr->rhObjectList, slot, object->hoNumNext);
+        if (const CObject* ahead = chainRecordAhead(rhPtr->rhObjectList, slot, object->hoNumNext))
+            ahead->prefetchChainFields();
         ++info.oilNumOfSelected;
         last = object;
         slot = object->hoNumNext;

@@ -19,6 +19,7 @@
 #include "Objects/ObjectRef.h"
 #include "Objects/GridPlace.h"
 #include "Services/CArrayList.h"
+#include "Services/Prefetch.h"
 #include "Sprites/CRSpr.h"
 
 class CCreateObjectInfo;
@@ -88,38 +89,31 @@ public:
     // The box with the hot spot at (x, y), its edges clamped to 32 bits.
     ObjectBox saturatedBoxAt(int x, int y) const;
     ObjectBox saturatedBox() const { return saturatedBoxAt(hoX, hoY); }
+    // A hint: brings into the cache the fields a walk along a chain reads.
+    [[gnu::always_inline]] void prefetchChainFields() const {
+        const char* from = reinterpret_cast<const char*>(&hoNumber);
+        prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(this + 1) - from));
+    }
 
-    int hoNumber = 0;
     int hoCreationId = 0;
     int hoOi = 0;
     int hoHFII = -1;
     int hoIdentifier = 0;
-    int hoOEFlags = 0;
     CObjectCommon* hoCommon = nullptr;
     CObjInfo* hoOiList = nullptr;
     CRun* hoAdRunHeader = nullptr;
     int hoLayer = 0;
-    BoxField hoX{this};
-    BoxField hoY{this};
     int hoCalculX = 0;
     int hoCalculY = 0;
-    BoxField hoImgWidth{this};
-    BoxField hoImgHeight{this};
-    BoxField hoImgXSpot{this};
-    BoxField hoImgYSpot{this};
     int hoImgXAP = 0;
     int hoImgYAP = 0;
     // Where the run's collision grid holds the object.
     GridPlace hoGridPlace;
-    bool hoCallRoutine = true;
     int hoLimitFlags = 0;
     int hoEvents = 0;
-    // Instance chain of the definition, newest first; bit 31 ends it.
-    int hoNumNext = 0;
     int hoNumPrev = 0;
     // Rises with every insertion into a chain: a chain reads in falling order.
     uint64_t hoChainOrder = 0;
-    int hoNextSelected = -1;
     int hoSelectedInOR = 0;
     int hoMark1 = 0;
     int hoMark2 = 0;
@@ -128,17 +122,31 @@ public:
     // kept by slot and creation id, since they may die in between.
     std::unique_ptr<CArrayList<ObjectRef>> hoBaseNoRepeat;
     std::unique_ptr<CArrayList<ObjectRef>> hoPrevNoRepeat;
+    BoxField hoImgWidth{this};
+    BoxField hoImgHeight{this};
+    BoxField hoImgXSpot{this};
+    BoxField hoImgYSpot{this};
 
-    // Beside the components: the overlap search reads them together for
-    // every object near a box. (Aligning them to a cache line made every
-    // object an aligned allocation, which cost more than it saved.)
+    // What the walks along a definition's chain read, and the overlap
+    // search for every object near a box, together at the end of the
+    // record: fetching an object ahead of such a walk (prefetchChainFields)
+    // takes two cache lines, not the whole record. (Aligning them to a cache
+    // line made every object an aligned allocation, which cost more than it
+    // saved.)
+    int hoNumber = 0;
+    // Instance chain of the definition, newest first; bit 31 ends it.
+    int hoNumNext = 0;
+    int hoNextSelected = -1;
     int hoType = 0;
     // The grid follows HOF_NOCOLLISION.
     BoxField hoFlags{this};
+    BoxField hoX{this};
+    BoxField hoY{this};
     std::unique_ptr<CRCom> roc;
     std::unique_ptr<CRMvt> rom;
     std::unique_ptr<CRAni> roa;
     std::unique_ptr<CRSpr> ros;
     std::unique_ptr<CRVal> rov;
+    int hoOEFlags = 0;
+    bool hoCallRoutine = true;
 };
-

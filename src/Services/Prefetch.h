@@ -14,13 +14,13 @@
 }
 
 // A walk along a chain of links through a table of records, from slot to
-// next. A chain made in one go runs through the slots at a steady step, so
-// the record that many links further on is likely the one at that many
-// steps; a wrong guess costs only the fetch.
-template <class T>
-[[gnu::always_inline]] inline void prefetchAlongChain(const std::vector<T*>& table, int slot, int next) {
+// next: the record to fetch now, the one that many links further on. A
+// chain made in one go runs through the slots at a steady step, so that
+// record is likely the one at that many steps; a wrong guess costs only the
+// fetch.
+template <class T> const T* chainRecordAhead(const std::vector<T*>& table, int slot, int next) {
     constexpr int64_t kLinksAhead = 16;
     const int64_t ahead = next + (int64_t{next} - slot) * kLinksAhead;
-    if (ahead >= 0 && ahead < static_cast<int64_t>(table.size()))
-        if (const T* record = table[static_cast<size_t>(ahead)]) prefetchBytes(record, sizeof(T));
+    return ahead >= 0 && ahead < static_cast<int64_t>(table.size()) ? table[static_cast<size_t>(ahead)]
+                                                                    : nullptr;
 }
