@@ -47,6 +47,10 @@ template <typename E> void updateSorted(std::vector<E>& list, const E& entry) {
 
 } // namespace
 
+CollisionGrid::CollisionGrid() {
+    forgetKeptMasks();
+}
+
 void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageBank* bank) {
     levelWidth_ = std::max(levelWidth, 1);
     levelHeight_ = std::max(levelHeight, 1);
@@ -57,7 +61,7 @@ void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageB
     dirty_.clear();
     bank_ = bank;
     bankDrops_ = bank != nullptr ? bank->drops : 0;
-    kept_.clear();
+    forgetKeptMasks();
     count_ = 0;
     members_ = 0;
     sideSum_ = 0;
@@ -103,6 +107,12 @@ void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) co
     span(b.top, b.bottom, rows_, y1, y2);
 }
 
+void CollisionGrid::forgetKeptMasks() {
+    kept_.clear();
+    noMask_.index = 1;
+    keptList_.assign({nullptr, &noMask_});
+}
+
 const CollisionGrid::KeptMask* CollisionGrid::pictureMask(int image) {
     CImage* img = bank_ != nullptr ? bank_->getImageFromHandle(image) : nullptr;
     if (img == nullptr) return &noMask_;
@@ -125,6 +135,11 @@ const CollisionGrid::KeptMask* CollisionGrid::pictureMask(int image) {
                 kept->rows[y] |= static_cast<uint64_t>(mask->mask[y * static_cast<size_t>(mask->lineWidth) +
                                                                   static_cast<size_t>(i)])
                                  << (56 - 8 * i);
+    }
+    // Past the list's reach a mask is looked up by each test instead.
+    if (keptList_.size() < 0x7FFF) {
+        kept->index = static_cast<int16_t>(keptList_.size());
+        keptList_.push_back(kept.get());
     }
     kept_[index] = std::move(kept);
     return kept_[index].get();
@@ -166,15 +181,14 @@ void CollisionGrid::read(int slot) {
                (!e.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
     e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
     e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
-    e.object = r.object;
     r.com = o.roc.get();
     const CRCom* com = r.com;
     if (!r.member || e.boxed || com == nullptr || com->rcAngle != 0 || com->rcScaleX != 1 || com->rcScaleY != 1) {
-        e.kept = nullptr;
+        e.kept = 0;
         r.maskPicture = kNoPicture;
     } else if (r.maskPicture != com->rcImage) {
         r.maskPicture = com->rcImage;
-        e.kept = pictureMask(r.maskPicture);
+        e.kept = pictureMask(r.maskPicture)->index;
     }
 }
 
@@ -254,7 +268,7 @@ void CollisionGrid::changed(CObject& o) {
 void CollisionGrid::forgetDroppedMasks() {
     if (bank_ == nullptr || bank_->drops == bankDrops_) return;
     bankDrops_ = bank_->drops;
-    kept_.clear();
+    forgetKeptMasks();
     for (size_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
         r.maskPicture = kNoPicture;
@@ -385,9 +399,10 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
         size_t hits = 0;
         for (size_t i = 0; i < n; ++i) {
             const Entry* e = met[i];
+            const KeptMask* kept = keptOf(*e);
             met[hits] = e;
-            hits += e->kept == nullptr || !e->kept->words ||
-                    KeptMask::meet(*searching, b.left, b.top, *e->kept, e->box.left, e->box.top);
+            hits += kept == nullptr || !kept->words ||
+                    KeptMask::meet(*searching, b.left, b.top, *kept, e->box.left, e->box.top);
         }
         n = hits;
     }
@@ -409,10 +424,10 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = *met[i];
-        const CRCom* com = e.boxed || e.kept != nullptr ? nullptr : records_[static_cast<size_t>(e.slot)].com;
-        const bool judged = judging && e.kept != nullptr && e.kept->words;
-        out.push_back({e.object, e.kept != nullptr ? e.kept->mask : nullptr, com, e.box, e.active, e.boxed,
-                       e.kept != nullptr, judged});
+        const Record& r = records_[static_cast<size_t>(e.slot)];
+        const KeptMask* kept = keptOf(e);
+        out.push_back({r.object, kept != nullptr ? kept->mask : nullptr, e.boxed || kept != nullptr ? nullptr : r.com,
+                       e.box, e.active, e.boxed, kept != nullptr, judging && kept != nullptr && kept->words});
     }
     return true;
 }

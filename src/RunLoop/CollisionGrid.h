@@ -28,6 +28,8 @@ class CollisionGrid final : public IBoxWatcher {
 public:
     using Box = ObjectBox;
 
+    CollisionGrid();
+
     static bool overlaps(const Box& a, const Box& b) {
         return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
     }
@@ -51,6 +53,8 @@ public:
         const CMask* mask = nullptr;
         int width = 0, height = 0;
         bool words = false;
+        // In the grid's list of kept masks.
+        int16_t index = 0;
         std::vector<uint64_t> rows;
         // CMask::testMask without bands, for two masks with words at those
         // top-left corners.
@@ -90,21 +94,20 @@ private:
     static constexpr int kMaxObjectCells = 16;
     static constexpr int kMaxSearchCells = 64;
 
-    // What the search reads of an object; each cell holds a copy, so a
-    // search reads its cells in a row.
+    // What the search reads of an object, in 32 bytes; each cell holds a
+    // copy, so a search reads its cells in a row.
     struct Entry {
-        int slot;
         Box box;
+        int slot;
         int layer;
         // The first cell of its box: a search meets it in the first of its
         // cells that the searched box spans too.
         uint16_t cellX, cellY;
-        bool active, boxed;
-        CObject* object;
         // An unturned, unscaled mask is its picture's own, kept by the grid
-        // while the picture is; any other (null here) is looked up by each
-        // test.
-        const KeptMask* kept;
+        // while the picture is: its index in keptList_. Any other (0) is
+        // looked up by each test.
+        int16_t kept;
+        bool active, boxed;
     };
     struct Record {
         Entry entry;
@@ -121,6 +124,8 @@ private:
     const KeptMask* pictureMask(int image);
     // After the bank dropped pictures, every kept mask is looked up again.
     void forgetDroppedMasks();
+    void forgetKeptMasks();
+    const KeptMask* keptOf(const Entry& e) const { return keptList_[static_cast<size_t>(e.kept)]; }
     void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
@@ -152,6 +157,8 @@ private:
     std::vector<std::unique_ptr<KeptMask>> kept_;
     // For pictures the bank does not hold.
     KeptMask noMask_;
+    // By index: none, then noMask_ and the kept masks in the order made.
+    std::vector<const KeptMask*> keptList_;
     // A search's finds, cell by cell: each cell's run is in slot order.
     std::vector<const Entry*> met_;
     int count_ = 0;
