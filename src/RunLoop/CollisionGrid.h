@@ -6,8 +6,9 @@
 //
 // Per slot the grid keeps a compact record of what the search filters on
 // (box, layer, kind, flags), so a candidate is judged without reading its object;
-// only the objects that others can collide with are in the cells, whose
-// lists are kept in slot order. A search meets each object in one cell only,
+// only the objects that others can collide with are in the cells, each in
+// the cell of its box's first pixels, whose lists are kept in slot order. A
+// search looks from as far before its box as the longest member reaches,
 // tests the kept masks it can, and puts the few finds of its cells' runs in
 // slot order. Cells follow the objects' mean size.
 #pragma once
@@ -91,18 +92,17 @@ public:
 
 private:
     static constexpr int kMaxCells = 1 << 16;
-    static constexpr int kMaxObjectCells = 16;
+    // Members longer than this many cells on a side are on the list every
+    // search reads.
+    static constexpr int kMaxObjectSpan = 4;
     static constexpr int kMaxSearchCells = 64;
 
-    // What the search reads of an object, in 32 bytes; each cell holds a
+    // What the search reads of an object, kept small; its cell holds a
     // copy, so a search reads its cells in a row.
     struct Entry {
         Box box;
         int slot;
         int layer;
-        // The first cell of its box: a search meets it in the first of its
-        // cells that the searched box spans too.
-        uint16_t cellX, cellY;
         // An unturned, unscaled mask is its picture's own, kept by the grid
         // while the picture is: its index in keptList_. Any other (0) is
         // looked up by each test.
@@ -128,6 +128,8 @@ private:
     const KeptMask* keptOf(const Entry& e) const { return keptList_[static_cast<size_t>(e.kept)]; }
     void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
+    // The cells whose members a search for b must look at.
+    void searchedCells(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
     void read(int slot);
     void place(int slot);
@@ -143,7 +145,10 @@ private:
     int levelWidth_ = 1, levelHeight_ = 1;
     int shift_ = 6;
     int cols_ = 1, rows_ = 1;
-    // The members over each cell, in slot order.
+    // The longest sides of the members in cells since they were last laid,
+    // in pixels.
+    int64_t reachX_ = 1, reachY_ = 1;
+    // The members in each cell, in slot order.
     std::vector<std::vector<Entry>> cells_ = std::vector<std::vector<Entry>>(1);
     // The members too large for cells, in slot order; every search reads them.
     std::vector<Entry> big_;
