@@ -213,6 +213,7 @@ void CollisionGrid::read(int slot) {
         r.maskPicture = com->rcImage;
         e.kept = pictureMask(r.maskPicture)->index;
     }
+    e.words = e.kept != 0 && keptOf(e)->words;
 }
 
 void CollisionGrid::place(int slot) {
@@ -416,10 +417,8 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
         size_t hits = 0;
         for (size_t i = 0; i < n; ++i) {
             const Entry* e = met[i];
-            const KeptMask* kept = keptOf(*e);
             met[hits] = e;
-            hits += kept == nullptr || !kept->words ||
-                    KeptMask::meet(*searching, b.left, b.top, *kept, e->box.left, e->box.top);
+            hits += !e->words || KeptMask::meet(*searching, b.left, b.top, *keptOf(*e), e->box.left, e->box.top);
         }
         n = hits;
     }
@@ -444,7 +443,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
         const Record& r = records_[static_cast<size_t>(e.slot)];
         const KeptMask* kept = keptOf(e);
         out.push_back({r.object, kept != nullptr ? kept->mask : nullptr, e.boxed || kept != nullptr ? nullptr : r.com,
-                       e.box, e.active, e.boxed, kept != nullptr, judging && kept != nullptr && kept->words});
+                       e.box, e.active, e.boxed, kept != nullptr, judging && e.words});
     }
     return true;
 }

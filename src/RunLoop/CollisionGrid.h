@@ -108,6 +108,8 @@ private:
         // looked up by each test.
         int16_t kept;
         bool active, boxed;
+        // Its kept mask has words.
+        bool words;
     };
     struct Record {
         Entry entry;
