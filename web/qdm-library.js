@@ -19,7 +19,8 @@ mergeInto(LibraryManager.library, {
     console.log(line);
   },
   qdm_js_has_focus: function () { return QDM.focused ? 1 : 0; },
-  qdm_js_show_pointer: function (shown) { QDM.canvas.style.cursor = shown ? '' : 'none'; },
+  qdm_js_show_pointer: function (shown) { QDM.pointerShown = !!shown; QDM.showCursor(); },
+  qdm_js_set_hand_pointer: function (hand) { QDM.pointerHand = !!hand; QDM.showCursor(); },
   qdm_js_set_stretch: function (stretch) { QDM.canvas.classList.toggle('qdm-stretch', !!stretch); },
 
   qdm_js_frame_begin: function () {

@@ -15,6 +15,8 @@ var QDM = {
   measure: null,
   metrics: new Map(),
   focused: true,
+  pointerShown: true,
+  pointerHand: false,
   running: false,
   splash: null,
   params: new URLSearchParams(location.search),
@@ -73,6 +75,11 @@ var QDM = {
     if (k === 61) return 187;
     if (k === 173) return 189;
     return known.includes(k) ? k : 0;
+  },
+
+  // A hidden pointer stays hidden over a hand node.
+  showCursor() {
+    QDM.canvas.style.cursor = !QDM.pointerShown ? 'none' : QDM.pointerHand ? 'pointer' : 'default';
   },
 
   stagePoint(e) {

@@ -13,6 +13,10 @@
 #include "RunLoop/CRun.h"
 #include "Services/CBinaryFile.h"
 
+IActParams& actParams(CActExtension* act) {
+    return *act;
+}
+
 int CActExtension::extensionNumber() const {
     // The number half read unsigned.
     return static_cast<int>(static_cast<uint32_t>(evtCode) >> 16) - codes::EVENTS_EXTBASE;

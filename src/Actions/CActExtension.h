@@ -8,11 +8,12 @@
 #include <string>
 
 #include "Actions/CAct.h"
+#include "Extensions/IActParams.h"
 
 class CBinaryFile;
 class CObject;
 
-class CActExtension : public CAct {
+class CActExtension : public CAct, public IActParams {
 public:
     void execute(CRun* rhPtr) override;
 
@@ -20,11 +21,10 @@ public:
     int extensionNumber() const;
 
     // Parameter accessors for the extension, by parameter index.
-    int32_t getParamExpression(CRun* rh, int i) const;
+    int32_t getParamExpression(CRun* rh, int i) const override;
     int32_t getParamSpeed(CRun* rh, int i) const { return getParamExpression(rh, i); }
-    std::u16string getParamExpString(CRun* rh, int i) const;
-    // Any value read as a real: a string gives 0.
-    double getParamExpDouble(CRun* rh, int i) const;
+    std::u16string getParamExpString(CRun* rh, int i) const override;
+    double getParamExpDouble(CRun* rh, int i) const override;
     int32_t getParamTime(CRun* rh, int i) const;
     int32_t getParamAnimation(CRun* rh, int i) const;
     int32_t getParamNewDirection(CRun* rh, int i) const;
@@ -37,6 +37,5 @@ public:
     int getParamKey(int i) const;
     // A buffer over the parameter's data block; null without data.
     std::unique_ptr<CBinaryFile> getParamExtension(CRun* rh, int i) const;
-    // The object of the parameter's list that this pass works on, or null.
-    CObject* getParamObject(CRun* rh, int i);
+    CObject* getParamObject(CRun* rh, int i) override;
 };

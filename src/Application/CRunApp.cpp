@@ -25,7 +25,6 @@
 #include "Services/CChunk.h"
 #include "Services/CFile.h"
 #include "Services/CServices.h"
-#include "Sprites/InkEffect.h"
 
 class CRunApp::InputAdapter : public host::InputListener {
 public:
@@ -81,56 +80,4 @@ void CRunApp::startApplication() {
     currentFrame = -2;
     // A rate below 1 would stop the clock; the data file always has one.
     if (host != nullptr) host->setTickRate(std::max(1, gaFrameRate));
-}
-
-// ---------------------------------------------------------------------------
-// Display
-
-void CRunApp::resetLayers() {
-    computeOffsets();
-    if (frame)
-        for (const auto& layer : frame->layers)
-            layer->resetPlanes(xOffset, yOffset);
-    if (planeControls) {
-        planeControls->x = xOffset;
-        planeControls->y = yOffset;
-    }
-}
-
-void CRunApp::setEffect(int32_t newEffect, int32_t newEffectParam) {
-    effect = newEffect;
-    effectParam = newEffectParam;
-    if (mainSprite != nullptr) InkEffect::from(effect, effectParam).applyTo(*mainSprite);
-}
-
-void CRunApp::setTransparency(double factor) {
-    if (mainSprite != nullptr) mainSprite->alpha = factor * alpha;
-}
-
-void CRunApp::initScreenZoom() {
-    bZoom = false;
-    scAngle = 0;
-    scScale = scScaleX = scScaleY = 1;
-    scXSpot = scXDest = gaCxWin / 2;
-    scYSpot = scYDest = gaCyWin / 2;
-}
-
-void CRunApp::showCursor(int count) {
-    cursorCount = count;
-    if (host != nullptr) host->showPointer(count >= 0);
-}
-
-host::Host* CRunApp::nearestHost() const {
-    for (const CRunApp* app = this; app != nullptr; app = app->parentApp)
-        if (app->host != nullptr) return app->host;
-    return nullptr;
-}
-
-int64_t CRunApp::clockMs() const {
-    const host::Host* h = nearestHost();
-    return h != nullptr ? h->timeMs() : 0;
-}
-
-void CRunApp::debug(std::string_view line) const {
-    if (host::Host* h = nearestHost()) h->debug(line);
 }

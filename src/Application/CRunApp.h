@@ -177,7 +177,7 @@ public:
     // The frame index of a frame handle; -1 for a handle without a frame.
     int HCellToNCell(int handle) const;
 
-    // Display of the application's container.
+    // Display of the application's container (CRunAppDisplay.cpp).
     void resetLayers();
     void setEffect(int32_t newEffect, int32_t newEffectParam);
     void setTransparency(double factor);
@@ -223,7 +223,7 @@ public:
     // Child applications running below this one; kept by the root.
     int liveSubApps = 0;
 
-    // Key buffer.
+    // Key buffer (CRunAppKeys.cpp, with the control tables below).
     bool getKeyState(int code) const;
     void flushKeyboard();
 
@@ -426,7 +426,7 @@ public:
 private:
     void readChunks(CFile& f);
     void loadFrame(CFile& f);
-    bool isRoot() const { return parentApp == nullptr && !bPreloader; }
+    bool isRoot() const;
     void computeOffsets();
 
     std::unique_ptr<host::Container> ownMainSprite_;

@@ -1,5 +1,6 @@
-// Input (see CRunApp.h): the key buffer, the host's keys, buttons, pointer,
-// wheel and focus, queued as system events for the running frame.
+// Input (see CRunApp.h): the host's keys, buttons, pointer, wheel and focus,
+// kept in the key buffer (CRunAppKeys.cpp) and queued as system events for
+// the running frame.
 #include "Application/CRunApp.h"
 
 #include "Application/CKeyConvert.h"
@@ -9,21 +10,6 @@
 #include "Events/CEventProgram.h"
 #include "Host/Host.h"
 #include "RunLoop/CRun.h"
-
-// ---------------------------------------------------------------------------
-// Key buffer
-
-bool CRunApp::getKeyState(int code) const {
-    return code >= 0 && code < MAX_VK && keyBuffer[static_cast<size_t>(code)] != 0;
-}
-
-void CRunApp::flushKeyboard() {
-    keyBuffer.fill(0);
-    keyNew = false;
-}
-
-// ---------------------------------------------------------------------------
-// Input
 
 void CRunApp::onKeyDown(int code) {
     if (code < 0 || code >= MAX_VK) return;
@@ -128,18 +114,4 @@ void CRunApp::onActivate() {
 
 void CRunApp::onDeactivate() {
     bActivated = false;
-}
-
-std::array<int, CRunApp::MAX_PLAYER>* CRunApp::getCtrlType() {
-    CRunApp* app = this;
-    while (app->parentApp != nullptr && (app->parentOptions & ZUBF_SHARE_PLAYERCTRLS) != 0)
-        app = app->parentApp;
-    return &app->pcCtrlType;
-}
-
-std::array<int, CRunApp::MAX_PLAYER * CRunApp::MAX_KEY>* CRunApp::getCtrlKeys() {
-    CRunApp* app = this;
-    while (app->parentApp != nullptr && (app->parentOptions & ZUBF_SHARE_PLAYERCTRLS) != 0)
-        app = app->parentApp;
-    return &app->pcCtrlKeys;
 }

@@ -1,10 +1,11 @@
 // Sub-application links (see CRunApp.h): a child application tied to the
 // sub-application object of its parent, its place on the host display and
-// its window size.
+// its window size, and the walks up to the root and to the nearest host.
 #include "Application/CRunApp.h"
 
 #include "Application/CRunFrame.h"
 #include "Host/Display.h"
+#include "Host/Host.h"
 #include "RunLoop/CRun.h"
 
 void CRunApp::setParentApp(CRunApp* parent, int start, int options, host::Container* container, int width,
@@ -51,9 +52,28 @@ bool CRunApp::playsFrameInChain(int index) const {
     return false;
 }
 
+bool CRunApp::isRoot() const {
+    return parentApp == nullptr && !bPreloader;
+}
+
 CRunApp& CRunApp::root() {
     CRunApp* app = this;
     while (app->parentApp != nullptr)
         app = app->parentApp;
     return *app;
+}
+
+host::Host* CRunApp::nearestHost() const {
+    for (const CRunApp* app = this; app != nullptr; app = app->parentApp)
+        if (app->host != nullptr) return app->host;
+    return nullptr;
+}
+
+int64_t CRunApp::clockMs() const {
+    const host::Host* h = nearestHost();
+    return h != nullptr ? h->timeMs() : 0;
+}
+
+void CRunApp::debug(std::string_view line) const {
+    if (host::Host* h = nearestHost()) h->debug(line);
 }

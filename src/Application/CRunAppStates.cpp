@@ -107,16 +107,6 @@ void CRunApp::startTheFrame() {
     appRunningState = SL_FRAMELOOP;
 }
 
-// The root centres the frame's visible area in its window.
-void CRunApp::computeOffsets() {
-    if (!isRoot() || !frame) {
-        xOffset = yOffset = 0;
-        return;
-    }
-    xOffset = static_cast<int>(gaCxWin / 2.0 - frame->leEditWinWidth / 2.0);
-    yOffset = static_cast<int>(gaCyWin / 2.0 - frame->leEditWinHeight / 2.0);
-}
-
 bool CRunApp::loopFrame() {
     if (frame->levelQuit == 0) frame->levelQuit = run->doRunLoop();
     return frame->levelQuit == 0;

@@ -7,17 +7,23 @@
 #include <vector>
 
 #include "Host/Bitmap.h"
-#include "Sprites/CMask.h"
 
 class CFile;
 class CImageBank;
+class CMask;
+
+// Frees a mask of an image's cache. The masks are built and freed on the
+// sprites' side (Sprites/CImageMasks.cpp), which knows them; the bank does not.
+struct CMaskDeleter {
+    void operator()(CMask* mask) const;
+};
 
 // One entry of an image's cache of rotated or scaled masks.
 struct CRotatedMask {
     int angle = 0;
     double scaleX = 1;
     double scaleY = 1;
-    std::unique_ptr<CMask> mask;
+    std::unique_ptr<CMask, CMaskDeleter> mask;
     // Millisecond clock when the entry was made.
     int tick = 0;
 };
@@ -53,8 +59,8 @@ public:
     int yAP = 0;
     std::unique_ptr<host::Bitmap> img;
     int useCount = 0;
-    std::unique_ptr<CMask> maskNormal;
-    std::unique_ptr<CMask> maskPlatform;
+    std::unique_ptr<CMask, CMaskDeleter> maskNormal;
+    std::unique_ptr<CMask, CMaskDeleter> maskPlatform;
     // Made at the first rotated or scaled request.
     std::unique_ptr<std::vector<CRotatedMask>> maskRotation;
     // The bank whose clock stamps the rotated masks; null for pictures

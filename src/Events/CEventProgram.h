@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,9 +268,10 @@ private:
     int blockSlots(int type) const;
 
     // Filters and counts over one definition: the objects kept, and the
-    // object at which evtNSelectedObjects reaches target.
-    int filterDefinition(CObjInfo& info, const std::function<bool(const CObject&)>& test);
-    CObject* countDefinition(CObjInfo& info, int target, const std::function<bool(const CObject&)>& test);
+    // object at which evtNSelectedObjects reaches target. A template, not a
+    // std::function: the test runs once per object of the frame.
+    template <class Test> int filterDefinition(CObjInfo& info, Test test);
+    template <class Test> CObject* countDefinition(CObjInfo& info, int target, Test test);
 
     // Selection helpers.
     CObjInfo* oiAt(int oil) const;

@@ -3,11 +3,9 @@
 // list, so that an event finds its lines by one table read.
 #include <algorithm>
 
-#include "Application/CRunApp.h"
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Expressions/EXP_STRING.h"
-#include "Extensions/CExtLoader.h"
 #include "OI/COI.h"
 #include "Params/CParamExpression.h"
 #include "Params/PARAM_OBJECT.h"
@@ -37,21 +35,6 @@ const EXP_STRING* constantName(const CEvent& e) {
 }
 
 } // namespace
-
-int CEventProgram::blockSlots(int type) const {
-    if (type < CExtLoader::JTV_BASE) {
-        const int own =
-            type >= 0 && type + 7 < NUMBEROF_CONDITION_TYPES ? nConditions[static_cast<size_t>(type + 7)] : 0;
-        return own + codes::EVENTS_EXTBASE + 1;
-    }
-    int own = 0;
-    if (rhPtr != nullptr && rhPtr->rhApp != nullptr && rhPtr->rhApp->extLoader) {
-        const auto& counts = rhPtr->rhApp->extLoader->numOfConditions;
-        const size_t index = static_cast<size_t>(type - CExtLoader::JTV_BASE);
-        if (index < counts.size()) own = std::max(counts[index], 0);
-    }
-    return own + codes::EVENTS_EXTBASE + 1;
-}
 
 void CEventProgram::assemblePrograms(CRun* run) {
     rhPtr = run;
@@ -227,7 +210,7 @@ void CEventProgram::buildDispatch(const std::vector<CPosStartLoop>& startLoops) 
             complexOnLoop = true;
             return;
         }
-        const std::u16string lower = EXP_STRING::toLower(name->string);
+        const std::u16string lower = CServices::toLower(name->string);
         auto start = std::find_if(startLoops.begin(), startLoops.end(), [&](const CPosStartLoop& s) {
             return CServices::compareStringsIgnoreCase(s.m_name, lower);
         });

@@ -12,11 +12,16 @@
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
 #include "Services/Int32.h"
+#include "Services/Prefetch.h"
 
 namespace {
 
 bool live(const CObject& o) {
     return (o.hoFlags & CObject::HOF_DESTROYED) == 0;
+}
+
+bool any(const CObject&) {
+    return true;
 }
 
 } // namespace
@@ -59,7 +64,7 @@ bool CEventProgram::losCompare(int x1, int y1, int x2, int y2, const CObject& ob
     return false;
 }
 
-int CEventProgram::filterDefinition(CObjInfo& info, const std::function<bool(const CObject&)>& test) {
+template <class Test> int CEventProgram::filterDefinition(CObjInfo& info, Test test) {
     const int steps = static_cast<int>(rhPtr->rhObjectList.size());
     int kept = 0;
     if (!isTouched(info)) {
@@ -71,6 +76,7 @@ int CEventProgram::filterDefinition(CObjInfo& info, const std::function<bool(con
         CObject* last = nullptr;
         int n = steps;
         for (CObject* o = objectAt(info.oilObject); o != nullptr && n-- > 0; o = objectAt(o->hoNumNext)) {
+            prefetchAlongChain(rhPtr->rhObjectList, o->hoNumber, o->hoNumNext);
             if (!live(*o) || !test(*o)) continue;
             o->hoNextSelected = -1;
             if (last != nullptr)
@@ -129,14 +135,13 @@ int CEventProgram::select_LineOfSight(int x1, int y1, int x2, int y2) {
     return kept;
 }
 
-CObject* CEventProgram::countDefinition(CObjInfo& info, int target,
-                                         const std::function<bool(const CObject&)>& test) {
+template <class Test> CObject* CEventProgram::countDefinition(CObjInfo& info, int target, Test test) {
     const bool touched = isTouched(info);
     if (!touched && rh4ConditionsFalse) return nullptr;
     int n = static_cast<int>(rhPtr->rhObjectList.size());
     for (CObject* o = objectAt(touched ? info.oilListSelected : info.oilObject); o != nullptr && n-- > 0;
          o = objectAt(touched ? o->hoNextSelected : o->hoNumNext)) {
-        if (!live(*o) || (test && !test(*o))) continue;
+        if (!live(*o) || !test(*o)) continue;
         if (++evtNSelectedObjects == target) return o;
     }
     return nullptr;
@@ -147,7 +152,7 @@ CObject* CEventProgram::count_ObjectsFromType(int type, int n) {
     if (rhPtr == nullptr) return nullptr;
     for (const auto& info : rhPtr->rhOiList) {
         if (!info || (type != 0 && info->oilType != type)) continue;
-        if (CObject* o = countDefinition(*info, n + 1, {})) return o;
+        if (CObject* o = countDefinition(*info, n + 1, any)) return o;
     }
     return nullptr;
 }
@@ -159,7 +164,7 @@ CObject* CEventProgram::countThem(int oil, int target) {
         evtNSelectedObjects = 0;
         return nullptr;
     }
-    return countDefinition(*info, target, {});
+    return countDefinition(*info, target, any);
 }
 
 CObject* CEventProgram::count_ObjectsFromOiList(int oiList, int n) {

@@ -1,15 +1,19 @@
 // Program preparation at every frame start: the lines back to their
 // start-of-frame state, the groups resolved, and the object references of
-// the lines recomputed for the frame's list of definitions.
+// the lines recomputed for the frame's list of definitions; and the size of
+// a kind's dispatch block, which the assembly lays out and the runner and
+// the stop lists index.
 #include <algorithm>
 
 #include "Actions/CAct.h"
+#include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
 #include "Events/CEventProgram.h"
 #include "Events/CGroupFind.h"
 #include "Events/EventCodes.h"
 #include "Expressions/CExpOi.h"
 #include "Expressions/EXP_STRING.h"
+#include "Extensions/CExtLoader.h"
 #include "Frame/CLO.h"
 #include "Frame/CLOList.h"
 #include "OI/COI.h"
@@ -317,4 +321,19 @@ void CEventProgram::resolveReferences(CEventGroup& line, std::vector<CPosStartLo
             }
         }
     }
+}
+
+int CEventProgram::blockSlots(int type) const {
+    if (type < CExtLoader::JTV_BASE) {
+        const int own =
+            type >= 0 && type + 7 < NUMBEROF_CONDITION_TYPES ? nConditions[static_cast<size_t>(type + 7)] : 0;
+        return own + codes::EVENTS_EXTBASE + 1;
+    }
+    int own = 0;
+    if (rhPtr != nullptr && rhPtr->rhApp != nullptr && rhPtr->rhApp->extLoader) {
+        const auto& counts = rhPtr->rhApp->extLoader->numOfConditions;
+        const size_t index = static_cast<size_t>(type - CExtLoader::JTV_BASE);
+        if (index < counts.size()) own = std::max(counts[index], 0);
+    }
+    return own + codes::EVENTS_EXTBASE + 1;
 }

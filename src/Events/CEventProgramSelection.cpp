@@ -7,6 +7,7 @@
 #include "Objects/CObject.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "Services/Prefetch.h"
 
 CObjInfo* CEventProgram::oiAt(int oil) const {
     if (rhPtr == nullptr || oil < 0 || static_cast<size_t>(oil) >= rhPtr->rhOiList.size()) return nullptr;
@@ -39,6 +40,7 @@ void CEventProgram::firstTouch(CObjInfo& info) {
         CObject* object = objectAt(slot);
         if (object == nullptr) break;
         object->hoNextSelected = object->hoNumNext;
+        prefetchAlongChain(rhPtr->rhObjectList, slot, object->hoNumNext);
         ++info.oilNumOfSelected;
         last = object;
         slot = object->hoNumNext;

@@ -3,7 +3,8 @@
 #include "Events/CEventProgram.h"
 #include "Events/EventCodes.h"
 #include "Expressions/CExpressionEvaluator.h"
-#include "Extensions/CExtension.h"
+#include "Expressions/IExtExpressions.h"
+#include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
 
 int CExpExtension::extensionNumber() const {
@@ -12,7 +13,7 @@ int CExpExtension::extensionNumber() const {
 
 void CExpExtension::evaluate(CRun* rhPtr) {
     CObject* object = rhPtr->rhEvtProg ? rhPtr->rhEvtProg->get_ExpressionObjects(oiList) : nullptr;
-    auto* extension = dynamic_cast<CExtension*>(object);
+    auto* extension = dynamic_cast<IExtExpressions*>(object);
     if (extension == nullptr) {
         rhPtr->evaluator->getCurrentResult().forceInt(0);
         return;

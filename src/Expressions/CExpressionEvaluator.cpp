@@ -4,6 +4,7 @@
 #include "Expressions/EXP_END.h"
 #include "Expressions/EXP_STRING.h"
 #include "Params/CParamExpression.h"
+#include "Services/CServices.h"
 #include "Services/Directions32.h"
 
 namespace {
@@ -159,7 +160,7 @@ std::u16string CExpressionEvaluator::get_EventExpressionStringLowercase(CParamEx
     if (param->tokens.size() == 2 && param->tokens[1] && param->tokens[1]->code == 0)
         if (auto* constant = dynamic_cast<EXP_STRING*>(param->tokens[0].get()))
             return constant->getLowercase();
-    return EXP_STRING::toLower(get_EventExpressionString(param));
+    return CServices::toLower(get_EventExpressionString(param));
 }
 
 void CExpressionEvaluator::evaluateAsLowercase(CExp* token) {
@@ -169,7 +170,7 @@ void CExpressionEvaluator::evaluateAsLowercase(CExp* token) {
     }
     token->evaluate(rhPtr);
     CValue& slot = getCurrentResult();
-    if (slot.getType() == CValue::TYPE_STRING) slot.forceString(EXP_STRING::toLower(slot.getString()));
+    if (slot.getType() == CValue::TYPE_STRING) slot.forceString(CServices::toLower(slot.getString()));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "Expressions/CExpressionEvaluator.h"
 #include "RunLoop/CRun.h"
+#include "Services/CServices.h"
 #include "Services/RecordBounds.h"
 
 void EXP_STRING::load(CFile& file, size_t end) {
@@ -14,7 +15,7 @@ void EXP_STRING::evaluate(CRun* rhPtr) {
 
 const std::u16string& EXP_STRING::getLowercase() {
     if (!lowercaseMade_) {
-        lowercase = toLower(string);
+        lowercase = CServices::toLower(string);
         lowercaseMade_ = true;
     }
     return lowercase;
@@ -24,12 +25,3 @@ void EXP_STRING::evaluateAsLowercase(CRun* rhPtr) {
     rhPtr->evaluator->getCurrentResult().forceString(getLowercase());
 }
 
-std::u16string EXP_STRING::toLower(std::u16string_view s) {
-    std::u16string out(s);
-    for (char16_t& c : out) {
-        // A-Z and the Latin-1 capitals but the multiplication sign.
-        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c = static_cast<char16_t>(c + 32);
-    }
-    return out;
-}

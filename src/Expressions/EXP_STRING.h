@@ -13,10 +13,6 @@ public:
     const std::u16string& getLowercase();
     void evaluateAsLowercase(CRun* rhPtr);
 
-    // Lower case of ASCII and Latin-1 letters, the rule of the case-blind
-    // comparisons.
-    static std::u16string toLower(std::u16string_view s);
-
     std::u16string string;
     std::u16string lowercase;
 

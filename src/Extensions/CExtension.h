@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "Expressions/IExtExpressions.h"
 #include "Extensions/CRunExtension.h"
 #include "Objects/CObject.h"
 
@@ -15,7 +16,7 @@ class CCndExtension;
 class CImage;
 class CRunApp;
 
-class CExtension : public CObject {
+class CExtension : public CObject, public IExtExpressions {
 public:
     // ext is null for a kind the extension list has no class for; the run
     // header makes no object then.
@@ -40,7 +41,7 @@ public:
     // Calls of the runtime, passed straight on.
     bool condition(int n, CCndExtension* cnd) { return ext->condition(n, cnd); }
     void action(int n, CActExtension* act) { ext->action(n, act); }
-    std::unique_ptr<CValue> expression(int n) { return ext->expression(n); }
+    std::unique_ptr<CValue> expression(int n) override { return ext->expression(n); }
     void click() { ext->click(); }
     void doubleClick() { ext->doubleClick(); }
     void setFocus(bool focus) { ext->setFocus(focus); }

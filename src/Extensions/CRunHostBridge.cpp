@@ -1,9 +1,9 @@
 #include "Extensions/CRunHostBridge.h"
 
-#include "Actions/CActExtension.h"
 #include "Application/CRunApp.h"
 #include "Application/CRunFrame.h"
 #include "Extensions/CExtension.h"
+#include "Extensions/IActParams.h"
 #include "Frame/CLayer.h"
 #include "Host/Host.h"
 #include "Host/Page.h"
@@ -85,23 +85,24 @@ bool CRunHostBridge::condition(int n, CCndExtension*) {
     }
 }
 
-void CRunHostBridge::action(int n, CActExtension* act) {
+void CRunHostBridge::action(int n, CActExtension* extAction) {
+    IActParams& act = actParams(extAction);
     switch (n) {
     case ACT_OPENURL_SELF:
-        openURL(act->getParamExpString(rh, 0), u"_self");
+        openURL(act.getParamExpString(rh, 0), u"_self");
         return;
     case ACT_OPENURL_PARENT:
-        openURL(act->getParamExpString(rh, 0), u"_parent");
+        openURL(act.getParamExpString(rh, 0), u"_parent");
         return;
     case ACT_OPENURL_TOP:
-        openURL(act->getParamExpString(rh, 0), u"_top");
+        openURL(act.getParamExpString(rh, 0), u"_top");
         return;
     case ACT_OPENURL_NEW:
-        openURL(act->getParamExpString(rh, 0), u"_blank");
+        openURL(act.getParamExpString(rh, 0), u"_blank");
         return;
     case ACT_OPENURL_TARGET: {
-        std::u16string address = act->getParamExpString(rh, 0);
-        const std::u16string target = act->getParamExpString(rh, 1);
+        std::u16string address = act.getParamExpString(rh, 0);
+        const std::u16string target = act.getParamExpString(rh, 1);
         openURL(std::move(address), target);
         return;
     }
@@ -109,28 +110,28 @@ void CRunHostBridge::action(int n, CActExtension* act) {
         parameters.clear();
         return;
     case ACT_SCRIPT_ADDINTPARAM:
-        parameters.emplace_back(act->getParamExpression(rh, 0));
+        parameters.emplace_back(act.getParamExpression(rh, 0));
         return;
     case ACT_SCRIPT_ADDFLOATPARAM:
-        parameters.emplace_back(act->getParamExpDouble(rh, 0));
+        parameters.emplace_back(act.getParamExpDouble(rh, 0));
         return;
     case ACT_SCRIPT_ADDSTRPARAM:
-        parameters.emplace_back(act->getParamExpString(rh, 0));
+        parameters.emplace_back(act.getParamExpString(rh, 0));
         return;
     case ACT_SCRIPT_CALLFUNCTION:
-        callFunction(act->getParamExpString(rh, 0));
+        callFunction(act.getParamExpString(rh, 0));
         return;
     case ACT_SETHANDCURSOR:
-        if (CObject* object = act->getParamObject(rh, 0)) object->setHandCursor(act->getParamExpression(rh, 1) != 0);
+        if (CObject* object = act.getParamObject(rh, 0)) object->setHandCursor(act.getParamExpression(rh, 1) != 0);
         return;
     case ACT_SETHANDCURSORON:
-        if (CObject* object = act->getParamObject(rh, 0)) object->setHandCursor(true);
+        if (CObject* object = act.getParamObject(rh, 0)) object->setHandCursor(true);
         return;
     case ACT_SETHANDCURSOROFF:
-        if (CObject* object = act->getParamObject(rh, 0)) object->setHandCursor(false);
+        if (CObject* object = act.getParamObject(rh, 0)) object->setHandCursor(false);
         return;
     case ACT_SETGLOBALHANDCURSOR:
-        setGlobalHandCursor(act->getParamExpression(rh, 0) != 0);
+        setGlobalHandCursor(act.getParamExpression(rh, 0) != 0);
         return;
     case ACT_SETGLOBALHANDCURSORON:
         setGlobalHandCursor(true);
@@ -139,10 +140,10 @@ void CRunHostBridge::action(int n, CActExtension* act) {
         setGlobalHandCursor(false);
         return;
     case ACT_OPENSENDCONNECTION:
-        openSendConnection(act->getParamExpString(rh, 0));
+        openSendConnection(act.getParamExpString(rh, 0));
         return;
     case ACT_OPENRECEIVECONNECTION:
-        openReceiveConnection(act->getParamExpString(rh, 0));
+        openReceiveConnection(act.getParamExpString(rh, 0));
         return;
     case ACT_SENDSTRING:
         sendString(act);
@@ -319,9 +320,9 @@ void CRunHostBridge::openReceiveConnection(std::u16string name) {
         receiveConnection.reset();
 }
 
-void CRunHostBridge::sendString(CActExtension* act) {
+void CRunHostBridge::sendString(IActParams& act) {
     if (!sendConnection) return;
-    const std::u16string text = act->getParamExpString(rh, 0);
+    const std::u16string text = act.getParamExpString(rh, 0);
     sendConnection->send(utf::toUtf8(sendConnectionName), CONNECTION_HANDLER, utf::toUtf8(text));
 }
 

@@ -17,6 +17,7 @@ class LocalChannel;
 class Page;
 }  // namespace host
 class CRunApp;
+class IActParams;
 
 class CRunHostBridge : public CRunExtension {
 public:
@@ -104,5 +105,5 @@ private:
     std::vector<std::string> allowedDomains() const;
     void openSendConnection(std::u16string name);
     void openReceiveConnection(std::u16string name);
-    void sendString(CActExtension* act);
+    void sendString(IActParams& act);
 };

@@ -93,6 +93,7 @@ void BrowserHost::frame(double nowMs) {
         if (virtual_) renderer_.render(stage_);
     }
     if (!virtual_ && due > 0) renderer_.render(stage_);
+    if (due > 0 && hand_.update(stage_)) qdm_js_set_hand_pointer(hand_.shape() == PointerShape::Hand ? 1 : 0);
     if (quitting_ || !handler_) {
         running_ = false;
         quitting_ = false;
@@ -118,6 +119,8 @@ EMSCRIPTEN_KEEPALIVE void qdm_browser_audio_ended(int channel) {
 // 6 pointer left, 7 focus in, 8 focus out.
 EMSCRIPTEN_KEEPALIVE void qdm_browser_input(int kind, int a, int b) {
     auto* h = host::BrowserHost::current();
+    if (h && kind == 2) h->handPointer().moveTo(a, b);
+    if (h && kind == 6) h->handPointer().leave();
     host::InputListener* l = h ? h->inputListener() : nullptr;
     if (!l) return;
     switch (kind) {

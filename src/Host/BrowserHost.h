@@ -11,6 +11,7 @@
 #include "Host/BrowserAudio.h"
 #include "Host/BrowserPage.h"
 #include "Host/BrowserRenderer.h"
+#include "Host/HandPointer.h"
 #include "Host/Host.h"
 
 namespace host {
@@ -35,6 +36,8 @@ public:
 
     void setInputListener(InputListener* listener) override { listener_ = listener; }
     InputListener* inputListener() const { return listener_; }
+    // The page's pointer moves and leaves reach it before the listener.
+    HandPointer& handPointer() { return hand_; }
     bool hasFocus() const override;
     void showPointer(bool shown) override;
     void setStretchToWindow(bool stretch) override;
@@ -71,6 +74,7 @@ private:
     BrowserAudio audio_;
     BrowserPage page_;
     BrowserRenderer renderer_;
+    HandPointer hand_;
     std::function<void()> handler_;
     std::function<void()> quitHandler_;
     InputListener* listener_ = nullptr;

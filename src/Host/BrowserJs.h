@@ -14,6 +14,8 @@ void qdm_js_stop_loop();
 void qdm_js_debug(const char* utf8, int length);
 int qdm_js_has_focus();
 void qdm_js_show_pointer(int shown);
+// The canvas's cursor: a hand, or the arrow.
+void qdm_js_set_hand_pointer(int hand);
 void qdm_js_set_stretch(int stretch);
 
 // Drawing on the stage's canvas, or on the layer pushed last.

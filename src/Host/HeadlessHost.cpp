@@ -39,6 +39,7 @@ void HeadlessHost::step() {
     ++ticks_;
     ++ticksAtRate_;
     if (handler_) handler_();
+    hand_.update(stage_);
     mixer_.advance(mixTarget() - mixer_.framesMixed());
 }
 
@@ -66,6 +67,8 @@ void HeadlessHost::keyUp(int keyCode) {
 }
 void HeadlessHost::mouseMove(int x, int y) {
     if (listener_) listener_->onMouseMove(x, y);
+    hand_.moveTo(x, y);
+    hand_.update(stage_);
 }
 void HeadlessHost::mouseDown() {
     if (listener_) listener_->onMouseDown();
@@ -78,6 +81,8 @@ void HeadlessHost::wheel(int delta) {
 }
 void HeadlessHost::pointerLeave() {
     if (listener_) listener_->onPointerLeave();
+    hand_.leave();
+    hand_.update(stage_);
 }
 void HeadlessHost::focusIn() {
     focused_ = true;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Host/HandPointer.h"
 #include "Host/Host.h"
 #include "Host/SoftwareMixer.h"
 
@@ -57,6 +58,8 @@ public:
     void setBeforeTick(std::function<void()> hook) { beforeTick_ = std::move(hook); }
     int64_t ticks() const { return ticks_; }
     bool pointerShown() const { return pointerShown_; }
+    // The shape a window would show: tested after every tick and pointer move.
+    PointerShape pointerShape() const { return hand_.shape(); }
     bool stretchToWindow() const { return stretch_; }
 
     // Input as a window would deliver it; focusIn/focusOut also set the flag.
@@ -76,6 +79,7 @@ private:
 
     Container stage_;
     SoftwareMixer mixer_;
+    HandPointer hand_;
     std::unique_ptr<Page> page_;
     std::unique_ptr<CairoRenderer> renderer_;
     int renderThreads_ = 0;

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "Host/CairoRenderer.h"
+#include "Host/HandPointer.h"
 #include "Host/Host.h"
 #include "Host/KeyMap.h"
 #include "Host/NativePage.h"
@@ -29,9 +30,13 @@ public:
         std::string why;
         device_ = openSdlAudio(&why);
         if (!device_) debug("no audio device (" + why + "); sounds play silently");
+        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     }
     ~WindowHost() override {
         device_.reset();
+        SDL_FreeCursor(hand_);
+        SDL_FreeCursor(arrow_);
         SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);
@@ -71,6 +76,7 @@ private:
     void handle(const SDL_Event& event);
     void tick();
     void present();
+    void showPointerShape();
     // Window coordinates to stage pixels.
     void toStage(int& x, int& y) const;
 
@@ -85,6 +91,10 @@ private:
     std::function<void()> handler_;
     InputListener* listener_ = nullptr;
     PointerEvents pointer_;
+    HandPointer handPointer_;
+    // Either may be null where the window system has no such cursor.
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
     Uint64 start_;
     std::unique_ptr<Page> page_;
     int rate_ = 60;
@@ -141,6 +151,13 @@ void WindowHost::tick() {
     if (quitting_) return;
     renderer_.render(stage_);
     present();
+    showPointerShape();
+}
+
+void WindowHost::showPointerShape() {
+    if (!handPointer_.update(stage_)) return;
+    SDL_Cursor* cursor = handPointer_.shape() == PointerShape::Hand ? hand_ : arrow_;
+    if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
 void WindowHost::present() {
@@ -179,6 +196,7 @@ void WindowHost::handle(const SDL_Event& event) {
             if (listener_) listener_->onFocusOut();
             return;
         case SDL_WINDOWEVENT_LEAVE:
+            handPointer_.leave();
             if (listener_) listener_->onPointerLeave();
             return;
         default:
@@ -204,6 +222,7 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         int x = event.motion.x, y = event.motion.y;
         toStage(x, y);
+        handPointer_.moveTo(x, y);
         pointer_.move(*listener_, x, y);
         return;
     }
@@ -212,6 +231,7 @@ void WindowHost::handle(const SDL_Event& event) {
         if (event.button.button != SDL_BUTTON_LEFT) return;
         int x = event.button.x, y = event.button.y;
         toStage(x, y);
+        handPointer_.moveTo(x, y);
         if (event.type == SDL_MOUSEBUTTONDOWN)
             pointer_.press(*listener_, x, y);
         else

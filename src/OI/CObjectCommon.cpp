@@ -5,13 +5,13 @@
 #include "Animations/CAnimHeader.h"
 #include "Movements/CMoveDefList.h"
 #include "OI/CDefCounter.h"
+#include "OI/CDefStrings.h"
 #include "OI/CDefTexts.h"
+#include "OI/CDefValues.h"
 #include "OI/CDefZUB.h"
 #include "OI/COI.h"
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
-#include "Values/CDefStrings.h"
-#include "Values/CDefValues.h"
 
 namespace {
 

@@ -40,7 +40,7 @@ void CDemoRecord::startPlaying() {
     if (m_pBuffer.remaining() < 2) return;
     const int high = m_pBuffer.readAByte();
     const int low = m_pBuffer.readAByte();
-    m_rhPtr->rh3Graine = high * 256 + low;
+    m_rhPtr->randomGenerator.rh3Graine = high * 256 + low;
     m_vkNew.fill(0);
     m_joystick.fill(0);
     m_rhPtr->rh4DemoMode = DEMOPLAY;

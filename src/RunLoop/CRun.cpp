@@ -31,6 +31,7 @@
 #include "RunLoop/TimerEvents.h"
 #include "Services/Directions32.h"
 #include "Services/Int32.h"
+#include "Services/Prefetch.h"
 
 namespace {
 
@@ -45,10 +46,6 @@ CRun::CRun(CRunApp* app, CRunFrame* frame)
       evaluator(std::make_unique<CExpressionEvaluator>(this)) {}
 
 CRun::~CRun() = default;
-
-int64_t CRun::hostClock() const {
-    return rhApp != nullptr ? rhApp->clockMs() : 0;
-}
 
 // ---------------------------------------------------------------------------
 // Set-up and tear-down
@@ -85,7 +82,7 @@ void CRun::allocRunHeader() {
     for (const auto& oi : rhApp->OIList->ois)
         if ((oi->oiFlags & COI::OILF_CURFRAME) != 0 && oi->oiType >= COI::OBJ_SPR) ++rhMaxOI;
 
-    rh3Graine =
+    randomGenerator.rh3Graine =
         rhFrame->m_wRandomSeed == -1 ? static_cast<int32_t>(hostClock() & 0xFFFF) : rhFrame->m_wRandomSeed;
 
     rhDestroyList.assign(static_cast<size_t>(maxObjects / 32 + 1), 0);
@@ -214,10 +211,6 @@ void CRun::f_InitLoop() {
     rh4Demo.reset();
 }
 
-CDemoRecord* CRun::playingDemo() const {
-    return rh4DemoMode == CDemoRecord::DEMOPLAY ? rh4Demo.get() : nullptr;
-}
-
 int CRun::killRunLoop(int quit, bool bLeaveSamples) {
     if (quit > LOOPEXIT_QUIT) quit = LOOPEXIT_ENDGAME;
     const int quitParam = rhQuitParam;
@@ -240,21 +233,6 @@ void CRun::freeRunHeader() {
     rhOiList.clear();
     rhDestroyList.clear();
     evaluator->freeStacks();
-}
-
-void CRun::updateFrameDimensions(int width, int height) {
-    if (width > 0) {
-        rhLevelSx = rh3WindowSx = width;
-        rh3XMaximumKill = int32::wrappingAdd(width, GAME_XBORDER);
-        const int64_t xMax = int64_t{rhWindowX} + width + COLMASK_XMARGIN;
-        rh3XMaximum = xMax > rhLevelSx ? rh3XMaximumKill : int32::wrap(xMax);
-    }
-    if (height > 0) {
-        rhLevelSy = rh3WindowSy = height;
-        rh3YMaximumKill = int32::wrappingAdd(height, GAME_YBORDER);
-        const int64_t yMax = int64_t{rhWindowY} + height + COLMASK_YMARGIN;
-        rh3YMaximum = yMax > rhLevelSy ? rh3YMaximumKill : int32::wrap(yMax);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -307,6 +285,31 @@ int CRun::doRunLoop() {
     }
 }
 
+namespace {
+
+// Each object's step reads its record and its components, spread over the
+// heap: fetching them some slots ahead overlaps the waits for memory. The
+// record first, then, once its pointers are at hand, the components, then
+// the movement the movement component points to.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<CObject*>& objects, int slot) {
+    constexpr size_t kRecordAhead = 12, kComponentsAhead = 6, kMovementAhead = 3;
+    const size_t at = static_cast<size_t>(slot);
+    if (at + kRecordAhead < objects.size())
+        if (const CObject* o = objects[at + kRecordAhead]) prefetchBytes(o, sizeof(CObject) + 64);
+    if (at + kComponentsAhead < objects.size())
+        if (const CObject* o = objects[at + kComponentsAhead]) {
+            if (o->roc) prefetchBytes(o->roc.get(), sizeof(CRCom));
+            if (o->rom) prefetchBytes(o->rom.get(), sizeof(CRMvt));
+            if (o->roa) prefetchBytes(o->roa.get(), sizeof(CRAni));
+            if (o->ros) prefetchBytes(o->ros.get(), sizeof(CRSpr));
+        }
+    if (at + kMovementAhead < objects.size())
+        if (const CObject* o = objects[at + kMovementAhead]; o != nullptr && o->rom && o->rom->rmMovement)
+            prefetchBytes(o->rom->rmMovement.get(), sizeof(CMove));
+}
+
+} // namespace
+
 int CRun::f_GameLoop() {
     if (rhFrame == nullptr || rh2PauseCompteur != 0) return 0;
 
@@ -340,6 +343,7 @@ int CRun::f_GameLoop() {
                 ++slot;
             if (slot >= slots) break;
             CObject* object = rhObjectList[static_cast<size_t>(slot)];
+            prefetchAhead(rhObjectList, slot);
             object->hoPrevNoRepeat = std::move(object->hoBaseNoRepeat);
             if (object->hoCallRoutine) {
                 rh4ObjectCurCreate = slot;
@@ -440,36 +444,12 @@ void CRun::resume() {
 }
 
 // ---------------------------------------------------------------------------
-// Random numbers and directions
-
-int CRun::random(int n) {
-    rh3Graine = static_cast<int32_t>(static_cast<uint32_t>(rh3Graine) * 31415u + 1u);
-    const uint32_t product = (static_cast<uint32_t>(rh3Graine) & 0xFFFF) * static_cast<uint32_t>(n);
-    return static_cast<int>((product >> 16) & 0xFFFF);
-}
+// Directions
 
 int CRun::get_DirFromPente(int dx, int dy) {
     if (dx == 0) return dy >= 0 ? 24 : 8;
     if (dy == 0) return dx > 0 ? 0 : 16;
     return Directions32::dirOfVector(dx, dy);
-}
-
-int CRun::get_Direction(int dirMask) {
-    if (dirMask == 0 || dirMask == -1) return random(32);
-    const uint32_t mask = static_cast<uint32_t>(dirMask);
-    int count = 0;
-    int last = 0;
-    for (int d = 0; d < 32; ++d) {
-        if ((mask >> d) & 1) {
-            ++count;
-            last = d;
-        }
-    }
-    if (count == 1) return last;
-    int k = random(count);
-    for (int d = 0; d < 32; ++d)
-        if (((mask >> d) & 1) && --k < 0) return d;
-    return 0;
 }
 
 int CRun::getDir(CObject* object) const {
@@ -514,40 +494,7 @@ void CRun::modif_ChangedObjects() {
 void CRun::f_StopSamples() {}
 
 // ---------------------------------------------------------------------------
-// Pointer
-
-void CRun::captureMouse() {
-    if (playerInput.rhMouseUsed != 0) setCursorCount(-1);
-}
-
-void CRun::freeMouse() {
-    if (playerInput.rhMouseUsed != 0) setCursorCount(0);
-}
-
-void CRun::setCursorCount(int count) {
-    rhApp->showCursor(count >= 0 ? 1 : -1);
-}
-
-// ---------------------------------------------------------------------------
 // Collisions
-
-int CRun::quadran_In(int x1, int y1, int x2, int y2) const {
-    int sides = BORDER_ALL;
-    if (x1 < rhLevelSx) sides &= ~BORDER_RIGHT;
-    if (y1 < rhLevelSy) sides &= ~BORDER_BOTTOM;
-    if (x2 > 0) sides &= ~BORDER_LEFT;
-    if (y2 > 0) sides &= ~BORDER_TOP;
-    return Table_InOut[static_cast<size_t>(sides)];
-}
-
-int CRun::quadran_Out(int x1, int y1, int x2, int y2) const {
-    int sides = 0;
-    if (x1 < 0) sides |= BORDER_LEFT;
-    if (y1 < 0) sides |= BORDER_TOP;
-    if (x2 > rhLevelSx) sides |= BORDER_RIGHT;
-    if (y2 > rhLevelSy) sides |= BORDER_BOTTOM;
-    return Table_InOut[static_cast<size_t>(sides)];
-}
 
 bool CRun::newHandle_Collisions(CObject* object) {
     return collisions->newHandle_Collisions(object);

@@ -1,9 +1,9 @@
 // The run header of the frame being played: object slots, the list of the
 // frame's object definitions, window and level geometry with the activity
-// and kill zones, the loop clock, the exit request, the random seed, and the
-// players' input and the expression evaluator, each its own class the run
-// owns. The state machine makes one per frame start, calls initRunLoop, then
-// doRunLoop once per tick, and killRunLoop when the frame ends.
+// and kill zones, the loop clock, the exit request, and the players' input,
+// the random generator and the expression evaluator, each its own class the
+// run owns. The state machine makes one per frame start, calls initRunLoop,
+// then doRunLoop once per tick, and killRunLoop when the frame ends.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "Events/CPosOnLoop.h"
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CPlayerInput.h"
+#include "RunLoop/RandomGenerator.h"
 
 class CDemoRecord;
 class CEvent;
@@ -87,6 +88,7 @@ public:
     void initAsmLoop();
     void f_InitLoop();
     void freeRunHeader();
+    // The level's new size (CRunLevel.cpp).
     void updateFrameDimensions(int width, int height);
 
     // One tick of the frame: 0 while it goes on, else the code that ends it.
@@ -96,10 +98,9 @@ public:
     void pause();
     void resume();
 
-    // In [0, n - 1] for n from 1 to 65536; 0 for n = 0.
-    int random(int n);
-    // A direction 0 to 31 from a mask whose bit d stands for direction d.
-    int get_Direction(int dirMask);
+    // Draws from the run's generator (RandomGenerator.h).
+    int random(int n) { return randomGenerator.random(n); }
+    int get_Direction(int dirMask) { return randomGenerator.get_Direction(dirMask); }
     // The direction 0 to 31 of (dx, dy), y growing downward.
     static int get_DirFromPente(int dx, int dy);
     int getDir(CObject* object) const;
@@ -135,12 +136,10 @@ public:
     void pasteImage(class CImage* image, int x, int y, int nLayer, int obstacleType, double opacity,
                     bool setOpacity);
 
-    // Pointer.
+    // Pointer and focus (CRunInput.cpp).
     void captureMouse();
     void freeMouse();
     void setCursorCount(int count);
-
-    // Pointer and focus (CRunInput.cpp).
     void showMouse();
     void hideMouse();
     bool isMouseOn() const;
@@ -240,6 +239,7 @@ public:
     static constexpr int CM_TEST_PLATFORM = 1;
     // True when the object's movement was replaced while the events ran.
     bool newHandle_Collisions(CObject* object);
+    // The sides a box crosses (CRunLevel.cpp).
     int quadran_In(int x1, int y1, int x2, int y2) const;
     int quadran_Out(int x1, int y1, int x2, int y2) const;
     bool colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX, double scaleY, int x,
@@ -339,12 +339,13 @@ public:
     // The players' input bits and the pointer.
     CPlayerInput playerInput{*this};
 
-    int32_t rh3Graine = 0;
+    // The seed rh3Graine and the draws of the frame.
+    RandomGenerator randomGenerator;
 
     // Recorded input playback (CDemoRecord): off at every frame start.
     int rh4DemoMode = 0;
     std::unique_ptr<CDemoRecord> rh4Demo;
-    // The playback while it plays, else null.
+    // The playback while it plays, else null (CRunInput.cpp).
     CDemoRecord* playingDemo() const;
 
     // The expression evaluator and its stacks; every token is handed this
@@ -380,6 +381,9 @@ public:
     // The physics movement of a live object whose current movement is a
     // physics plug-in; null otherwise.
     class CRunMBase* GetMBase(CObject* object);
+    // What that physics movement answers to a request (an expression number
+    // shifted by 8); 0 without one.
+    double callPhysicsMovement(CObject* object, int request);
     // The first game loop's bodies and joints.
     void CreateBodies();
 
@@ -392,7 +396,7 @@ public:
     int buttonClickCount = -1;
 
     // The millisecond clock of the nearest application with a host; 0
-    // without one.
+    // without one (CRunClock.cpp).
     int64_t hostClock() const;
 
 private:

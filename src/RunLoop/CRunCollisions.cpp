@@ -326,45 +326,43 @@ bool CRunCollisions::getMouseOnObjectsEDX(int oiList, bool negate) {
     CEventProgram& prog = *run_.rhEvtProg;
     CObject* first = prog.evt_FirstObject(oiList);
     if (first == nullptr) return negate;
-    int n = prog.evtNSelectedObjects;
 
-    // One walk stamps the objects under the pointer; each selected object
-    // then reads its stamp.
-    std::vector<uint32_t>& stamps = mouseOverStamps_;
-    if (stamps.size() < run_.rhObjectList.size()) stamps.resize(run_.rhObjectList.size(), 0);
-    if (++mouseOverStamp_ == 0) {
-        std::fill(stamps.begin(), stamps.end(), 0);
-        mouseOverStamp_ = 1;
-    }
-    const uint32_t stamp = mouseOverStamp_;
-    bool any = false;
-    forEachObject(run_, [&](CObject* o) {
-        if ((o->hoFlags & CObject::HOF_DESTROYED) == 0 &&
-            underPoint(run_, *o, run_.playerInput.rh2MouseX, run_.playerInput.rh2MouseY)) {
-            any = true;
-            if (o->hoNumber >= 0 && static_cast<size_t>(o->hoNumber) < stamps.size())
-                stamps[static_cast<size_t>(o->hoNumber)] = stamp;
-        }
-    });
-    if (!any) return negate;
-    auto isUnder = [&](const CObject* o) {
-        const size_t slot = static_cast<size_t>(o->hoNumber);
-        return o->hoNumber >= 0 && slot < run_.rhObjectList.size() && stamps[slot] == stamp &&
-               run_.rhObjectList[slot] == o;
+    // Each selected object is tested where it stands now, so actions earlier
+    // in the loop are seen; no walk over the other objects unless none of
+    // the selected is under the pointer.
+    const int x = run_.playerInput.rh2MouseX, y = run_.playerInput.rh2MouseY;
+    auto isUnder = [&](const CObject& o) {
+        return (o.hoFlags & CObject::HOF_DESTROYED) == 0 && underPoint(run_, o, x, y);
     };
-
-    if (!negate) {
-        for (CObject* o = first; o != nullptr; o = prog.evt_NextObject()) {
-            if (!isUnder(o)) {
-                prog.evt_DeleteCurrentObject();
-                --n;
-            }
-        }
-        return n != 0;
+    if (negate) {
+        for (CObject* o = first; o != nullptr; o = prog.evt_NextObject())
+            if (isUnder(*o)) return false;
+        return true;
     }
-    for (CObject* o = first; o != nullptr; o = prog.evt_NextObject())
-        if (isUnder(o)) return false;
-    return true;
+    bool selectedUnder = false;
+    for (CObject* o = first; o != nullptr && !selectedUnder; o = prog.evt_NextObject())
+        selectedUnder = isUnder(*o);
+    if (!selectedUnder) {
+        // The selection empties only when some other object is under the
+        // pointer; over nothing at all it is left as it was.
+        bool anyUnder = false;
+        for (size_t slot = 0, seen = 0;
+             slot < run_.rhObjectList.size() && seen < size_t(run_.rhNObjects) && !anyUnder; ++slot)
+            if (const CObject* o = run_.rhObjectList[slot]) {
+                ++seen;
+                anyUnder = isUnder(*o);
+            }
+        if (!anyUnder) return false;
+    }
+    first = prog.evt_FirstObject(oiList);
+    int n = prog.evtNSelectedObjects;
+    for (CObject* o = first; o != nullptr; o = prog.evt_NextObject()) {
+        if (!isUnder(*o)) {
+            prog.evt_DeleteCurrentObject();
+            --n;
+        }
+    }
+    return n != 0;
 }
 
 CObject* CRunCollisions::getObjectAtXY(int x, int y) {

@@ -43,8 +43,4 @@ private:
     CollisionGrid grid_;
     // The grid's answer to the last search, kept to reuse its storage.
     std::vector<CollisionGrid::Near> near_;
-    // By slot, the last test of the pointer over objects that found the
-    // object under the pointer.
-    std::vector<uint32_t> mouseOverStamps_;
-    uint32_t mouseOverStamp_ = 0;
 };

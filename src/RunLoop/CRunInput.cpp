@@ -1,7 +1,8 @@
 // Pointer visibility, focus, clicks and keys handed to the objects, the
-// extension storage and the players' lives: the run header's side of the
-// input road. The players' input bits are CPlayerInput's; the key buffer, the
-// event queue and the click timing are the application's.
+// extension storage, the players' lives and the playback in progress: the
+// run header's side of the input road. The players' input bits are
+// CPlayerInput's; the key buffer, the event queue and the click timing are
+// the application's.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,9 +14,22 @@
 #include "Extensions/CExtension.h"
 #include "OI/COI.h"
 #include "Objects/CZUB.h"
+#include "RunLoop/CDemoRecord.h"
 #include "RunLoop/CRun.h"
 #include "RunLoop/ForEachExtension.h"
 #include "RunLoop/ForEachObject.h"
+
+void CRun::captureMouse() {
+    if (playerInput.rhMouseUsed != 0) setCursorCount(-1);
+}
+
+void CRun::freeMouse() {
+    if (playerInput.rhMouseUsed != 0) setCursorCount(0);
+}
+
+void CRun::setCursorCount(int count) {
+    rhApp->showCursor(count >= 0 ? 1 : -1);
+}
 
 void CRun::showMouse() {
     setCursorCount(1);
@@ -101,4 +115,9 @@ void CRun::actPla_FinishLives(int player, int lives) {
         rhEvtProg->push_Event(0, codes::EVENT_NOMORELIVES, 0, nullptr, player);
     current = lives;
     update_PlayerObjects(player, COI::OBJ_LIVES, lives);
+}
+
+// The recorded input replaces the keys and the pointer while it plays.
+CDemoRecord* CRun::playingDemo() const {
+    return rh4DemoMode == CDemoRecord::DEMOPLAY ? rh4Demo.get() : nullptr;
 }

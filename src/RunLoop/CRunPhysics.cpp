@@ -71,6 +71,11 @@ CRunMBase* CRun::GetMBase(CObject* object) {
     return physicsModuleOf(*object);
 }
 
+double CRun::callPhysicsMovement(CObject* object, int request) {
+    if (GetMBase(object) == nullptr) return 0;
+    return CMoveExtension::of(object)->callMovement(request, 0);
+}
+
 void CRun::CreateBodies() {
     CRunBaseParent* base = GetBase();
     if (base == nullptr) return;

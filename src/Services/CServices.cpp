@@ -99,6 +99,13 @@ int32_t CServices::clamp(int32_t v, int32_t lo, int32_t hi) {
     return std::min(hi, std::max(v, lo));
 }
 
+std::u16string CServices::toLower(std::u16string_view s) {
+    std::u16string out(s);
+    for (char16_t& c : out)
+        c = toLowerUnit(c);
+    return out;
+}
+
 bool CServices::compareStringsIgnoreCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

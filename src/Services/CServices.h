@@ -55,6 +55,9 @@ public:
 
     // Same length and same lower-case text (ASCII and Latin-1 letters).
     static bool compareStringsIgnoreCase(std::u16string_view a, std::u16string_view b);
+    // Lower case of ASCII and Latin-1 letters, the rule of the case-blind
+    // comparisons.
+    static std::u16string toLower(std::u16string_view s);
     // Each int is one 16-bit code unit (higher bits dropped).
     static std::u16string charArrayToString(std::span<const int> units);
 

@@ -1,8 +1,8 @@
 #include "Values/CRVal.h"
 
+#include "OI/CDefStrings.h"
+#include "OI/CDefValues.h"
 #include "OI/CObjectCommon.h"
-#include "Values/CDefStrings.h"
-#include "Values/CDefValues.h"
 
 void CRVal::init(CObject* /*object*/, const CObjectCommon* common, const CCreateObjectInfo* /*cob*/) {
     rvNumberOfValues = VALUES_NUMBEROF_ALTERABLE;

@@ -7,6 +7,7 @@
 #include "Application/AppFixture.h"
 #include "Banks/CImageBank.h"
 #include "Host/Inflate.h"
+#include "Sprites/CMask.h"
 #include "writer/BankWriter.h"
 
 using apptest::loadApp;

@@ -5,6 +5,7 @@
 #include "Application/AppFixture.h"
 #include "Banks/CImageBank.h"
 #include "Host/HeadlessHost.h"
+#include "Sprites/CMask.h"
 
 namespace {
 

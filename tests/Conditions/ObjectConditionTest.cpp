@@ -53,7 +53,8 @@ struct Evaluated {
     std::vector<int> selected;
 };
 
-template <class C> Evaluated evaluate(std::unique_ptr<C> c, int objects, const std::function<void(CObject&)>& setup) {
+template <class C>
+Evaluated evaluate(std::unique_ptr<C> c, int objects, const std::function<void(CObject&)>& setup) {
     World w;
     const int a = w.definition(10, OBJ_SPR);
     for (int i = 0; i < objects; ++i)
@@ -99,14 +100,25 @@ TEST(ObjectConditions, AnimationsPlayingEndedAndFrames) {
         std::vector<int> selected;
     } cases[] = {
         {"playing 2", [] { return with(over<CND_EXTANIMPLAYING>(10), shortParam(10, 2)); }, true, {0}},
-        {"not playing 2", [] { return with(over<CND_EXTANIMPLAYING>(10, true), shortParam(10, 2)); }, true, {3, 2, 1}},
-        {"playing 2 by expression", [] { return with(over<CND_EXTANIMPLAYING>(10), expression(2)); }, true, {0}},
+        {"not playing 2",
+         [] { return with(over<CND_EXTANIMPLAYING>(10, true), shortParam(10, 2)); },
+         true,
+         {3, 2, 1}},
+        {"playing 2 by expression",
+         [] { return with(over<CND_EXTANIMPLAYING>(10), expression(2)); },
+         true,
+         {0}},
         {"ended 2", [] { return with(over<CND_EXTANIMENDOF>(10), shortParam(10, 2)); }, true, {1}},
-        {"ended 2, negated alike", [] { return with(over<CND_EXTANIMENDOF>(10, true), shortParam(10, 2)); }, true, {1}},
+        {"ended 2, negated alike",
+         [] { return with(over<CND_EXTANIMENDOF>(10, true), shortParam(10, 2)); },
+         true,
+         {1}},
         {"ended 3", [] { return with(over<CND_EXTANIMENDOF>(10), expression(3)); }, false, {}},
         {"frame >= 1", [] { return with(over<CND_EXTCMPFRAME>(10), expression(1, 4)); }, true, {2, 1}},
-        {"comparison code 6 removes every object", [] { return with(over<CND_EXTCMPFRAME>(10), expression(1, 6)); },
-         false, {}},
+        {"comparison code 6 removes every object",
+         [] { return with(over<CND_EXTCMPFRAME>(10), expression(1, 6)); },
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +251,49 @@ TEST(ObjectConditions, AClickedObjectKilledSinceIsNotClicked) {
     w.prog.rh2EventCount = 6;
     EXPECT_FALSE(p->eva1(&w.run, nullptr));
     w.run.rhObjectList[0] = clicked;
+}
+
+// Objects of definition 10 at x 0 and 100, one of definition 11 at x 200.
+// A failed pointer-over test empties the selection only when some other
+// object is under the pointer; the negated test never changes it.
+TEST(ObjectConditions, PointerOverLeavesTheSelectionAsFoundOverNothing) {
+    struct Case {
+        const char* name;
+        int pointerX;
+        bool negated;
+        bool holds;
+        std::vector<int> selected;
+    } cases[] = {
+        {"over nothing", 500, false, false, {1, 0}},
+        {"over another definition only", 205, false, false, {}},
+        {"over the second object", 105, false, true, {1}},
+        {"over the first object", 5, false, true, {0}},
+        {"not, over nothing", 500, true, true, {1, 0}},
+        {"not, over another definition only", 205, true, true, {1, 0}},
+        {"not, over the second object", 105, true, false, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        const int a = w.definition(10, OBJ_SPR);
+        const int b = w.definition(11, OBJ_SPR);
+        for (int x : {0, 100, 200}) {
+            CObject* o = w.object(x < 200 ? a : b);
+            o->hoX = x;
+            o->hoImgWidth = o->hoImgHeight = 10;
+        }
+        auto over = make<CND_MONOBJECT>();
+        over->evtCode = code(-4, OBJ_KEYBOARD);
+        if (c.negated) over->evtFlags2 = CEvent::EVFLAG2_NOT;
+        over->evtParams.push_back(objectParam(10, OBJ_SPR));
+        CCnd* p = over.get();
+        w.line(conditions(std::move(over)), actions());
+        w.assemble();
+        w.run.playerInput.rh2MouseX = c.pointerX;
+        w.prog.rh2EventCount = 1;
+        EXPECT_EQ(p->eva2(&w.run), c.holds);
+        EXPECT_EQ(selection(w, a), c.selected);
+    }
 }
 
 TEST(ObjectConditions, PointerOverAndTheWheelAsFollowingConditions) {

@@ -35,7 +35,7 @@ struct Playing {
 
 TEST(Playback, TheSeedIsBigEndian) {
     Playing p({1, 2, R::DEMOEND});
-    EXPECT_EQ(p.g.run().rh3Graine, 258);
+    EXPECT_EQ(p.g.run().randomGenerator.rh3Graine, 258);
     EXPECT_EQ(p.mode(), R::DEMOPLAY);
 }
 

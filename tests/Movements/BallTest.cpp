@@ -104,9 +104,9 @@ TEST(BouncingBall, ASecondBounceInALoopDoesNothing) {
 TEST(BouncingBall, EnclosedItDrawsARandomDirectionAndIsBlocked) {
     BallScene s({{80, 80, 40, 12}, {80, 108, 40, 12}, {80, 80, 12, 40}, {108, 80, 12, 40}});
     CRun& run = s.run();
-    const int32_t seed = run.rh3Graine;
+    const int32_t seed = run.randomGenerator.rh3Graine;
     const int expected = run.random(32);
-    run.rh3Graine = seed;
+    run.randomGenerator.rh3Graine = seed;
     EXPECT_EQ(s.bounce(0), expected);
     EXPECT_TRUE(s.mv().MB_Blocked);
 }
@@ -117,10 +117,10 @@ TEST(BouncingBall, TheNudgeOfALevelRebound) {
     BallScene s({kRightWall}, 100);
     CRun& run = s.run();
     EXPECT_EQ(s.mv().MB_Securite, 0);
-    const int32_t seed = run.rh3Graine;
+    const int32_t seed = run.randomGenerator.rh3Graine;
     run.random(100);
     const int side = run.random(2);
-    run.rh3Graine = seed;
+    run.randomGenerator.rh3Graine = seed;
     EXPECT_EQ(s.bounce(0), side == 0 ? 15 : 17);
     EXPECT_EQ(s.mv().MB_SecuCpt, 0);
 }
@@ -138,9 +138,9 @@ TEST(BouncingBall, FullRandomnessDeflectsEveryFreeRebound) {
     BallScene s({}, 0, 100);
     CRun& run = s.run();
     for (int i = 0; i < 20; ++i) {
-        const int32_t seed = run.rh3Graine;
+        const int32_t seed = run.randomGenerator.rh3Graine;
         const int r = run.random(100);
-        run.rh3Graine = seed;
+        run.randomGenerator.rh3Graine = seed;
         const int dir = s.bounce(5);
         EXPECT_EQ(dir, ((r >> 2) - 12) & 31);
         EXPECT_FALSE(dir >= 13 && dir <= 19);

@@ -78,9 +78,9 @@ TEST(MoveComponent, StartDirectionsAreDrawnFromTheMask) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const uint32_t before = static_cast<uint32_t>(run.rh3Graine);
+        const uint32_t before = static_cast<uint32_t>(run.randomGenerator.rh3Graine);
         const int got = o->rom->dirAtStart(o, static_cast<int>(c.mask), c.dir);
-        const uint32_t after = static_cast<uint32_t>(run.rh3Graine);
+        const uint32_t after = static_cast<uint32_t>(run.randomGenerator.rh3Graine);
         if (c.choices.empty()) {
             EXPECT_EQ(after, before);
             EXPECT_EQ(got, c.dir >= 0 ? c.dir : 0);

@@ -194,9 +194,9 @@ TEST(PlugIn, ServicesOfferedToModules) {
     EXPECT_EQ(m.getJoystick(4), 0);
     EXPECT_EQ(m.getJoystick(-1), 0);
 
-    const int32_t seed = run.rh3Graine;
+    const int32_t seed = run.randomGenerator.rh3Graine;
     EXPECT_EQ(m.dirAtStart(0), 0);
-    EXPECT_EQ(run.rh3Graine, seed); // no draw
+    EXPECT_EQ(run.randomGenerator.rh3Graine, seed); // no draw
     EXPECT_EQ(m.dirAtStart(1 << 9), 9);
 
     m.animations(3);

@@ -10,10 +10,10 @@
 #include "Animations/CAnimHeader.h"
 #include "Application/CRunFrame.h"
 #include "Movements/CMoveDefList.h"
+#include "OI/CDefStrings.h"
+#include "OI/CDefValues.h"
 #include "OI/COI.h"
 #include "OI/CObjectCommon.h"
-#include "Values/CDefStrings.h"
-#include "Values/CDefValues.h"
 #include "writer/JsonDescription.h"
 
 namespace {

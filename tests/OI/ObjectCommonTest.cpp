@@ -11,11 +11,11 @@
 #include "Application/CRunFrame.h"
 #include "Banks/CImageBank.h"
 #include "Movements/CMoveDefList.h"
+#include "OI/CDefStrings.h"
+#include "OI/CDefValues.h"
 #include "OI/COI.h"
 #include "OI/CObjectCommon.h"
 #include "Services/DataError.h"
-#include "Values/CDefStrings.h"
-#include "Values/CDefValues.h"
 #include "writer/ObjectWriter.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "OI/CDefStrings.h"
+#include "OI/CDefValues.h"
 #include "OI/CObjectCommon.h"
 #include "Values/CRVal.h"
-#include "Values/CDefStrings.h"
-#include "Values/CDefValues.h"
 
 namespace {
 

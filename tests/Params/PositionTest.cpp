@@ -79,7 +79,7 @@ TEST(Positions, AbsolutePlacesKeepToTheFrameLayers) {
         CPosition p = absolute(30, 40, c.layer);
         CPositionInfo info;
         info.dir = 77;
-        const int seed = w.run.rh3Graine;
+        const int seed = w.run.randomGenerator.rh3Graine;
         EXPECT_TRUE(p.read_Position(&w.run, c.flags, info));
         EXPECT_EQ(info.x, 30);
         EXPECT_EQ(info.y, 40);
@@ -87,16 +87,16 @@ TEST(Positions, AbsolutePlacesKeepToTheFrameLayers) {
         EXPECT_EQ(info.dir, c.wantDir);
         EXPECT_FALSE(info.bRepeat);
         // One allowed direction draws no random number.
-        EXPECT_EQ(w.run.rh3Graine, seed);
+        EXPECT_EQ(w.run.randomGenerator.rh3Graine, seed);
     }
     // Several allowed: one draw picks among them.
     PositionWorld w;
     CPosition p = absolute(0, 0, 0, (1 << 4) | (1 << 20));
     CPositionInfo info;
-    const int seed = w.run.rh3Graine;
+    const int seed = w.run.randomGenerator.rh3Graine;
     p.read_Position(&w.run, 1, info);
     EXPECT_TRUE(info.dir == 4 || info.dir == 20);
-    EXPECT_NE(w.run.rh3Graine, seed);
+    EXPECT_NE(w.run.randomGenerator.rh3Graine, seed);
     p.posFlags = CPosition::CPF_DEFAULTDIR;
     p.read_Position(&w.run, 1, info);
     EXPECT_EQ(info.dir, -1);

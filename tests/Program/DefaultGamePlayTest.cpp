@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Objects/CCounter.h"
 #include "Support/DefaultGame.h"
 
 namespace {
@@ -14,16 +13,6 @@ namespace {
 constexpr int kTitle = 0, kLevel = 1;
 
 struct Player : support::DefaultGame {
-    // Moves and presses in one tick, as a quick hand does.
-    void flick(int x, int y) {
-        host.mouseMove(x, y);
-        host.mouseDown();
-        host.mouseUp();
-    }
-    int counter(std::u16string_view name) const {
-        auto* c = dynamic_cast<CCounter*>(first(name));
-        return c == nullptr ? -1 : c->cpt_GetValue().getInt();
-    }
     void startLevel() {
         flick(640, 340);
         tick();

@@ -37,7 +37,7 @@ TEST(CRun, RandomDrawsFollowTheSeed) {
     auto app = apptest::loadApp(frames(0));
     for (const auto& c : cases) {
         CRun run(app.app.get(), nullptr);
-        run.rh3Graine = c.seed;
+        run.randomGenerator.rh3Graine = c.seed;
         std::vector<int> got;
         for (size_t i = 0; i < c.draws.size(); ++i)
             got.push_back(run.random(c.range));
@@ -45,10 +45,10 @@ TEST(CRun, RandomDrawsFollowTheSeed) {
     }
     // The seed wraps at 32 bits: 65535 * 31415 + 1 and on.
     CRun run(app.app.get(), nullptr);
-    run.rh3Graine = 65535;
+    run.randomGenerator.rh3Graine = 65535;
     for (int i = 0; i < 5; ++i)
         run.random(32);
-    EXPECT_EQ(run.rh3Graine, -5649798);
+    EXPECT_EQ(run.randomGenerator.rh3Graine, -5649798);
 }
 
 TEST(CRun, DirectionFromAMask) {
@@ -72,9 +72,9 @@ TEST(CRun, DirectionFromAMask) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CRun run(app.app.get(), nullptr);
-        run.rh3Graine = c.seed;
+        run.randomGenerator.rh3Graine = c.seed;
         EXPECT_EQ(run.get_Direction(c.mask), c.direction);
-        EXPECT_EQ(run.rh3Graine != c.seed, c.draws);
+        EXPECT_EQ(run.randomGenerator.rh3Graine != c.seed, c.draws);
     }
 }
 
@@ -99,7 +99,7 @@ TEST(CRun, SeedComesFromTheFrameOrTheClock) {
             g.host.step();
         g.start();
         g.tick();
-        EXPECT_EQ(g.run().rh3Graine, c.expected);
+        EXPECT_EQ(g.run().randomGenerator.rh3Graine, c.expected);
     }
 }
 

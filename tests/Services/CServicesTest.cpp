@@ -57,6 +57,8 @@ TEST(CServices, CompareStringsIgnoreCase) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(S::compareStringsIgnoreCase(c.a, c.b), c.same);
+    // The same rule lowers a whole string; signs and brackets stay.
+    EXPECT_EQ(S::toLower(u"\u00C9COLE \u00D7 [Z]"), u"\u00E9cole \u00D7 [z]");
 }
 
 TEST(CServices, CharArrayToString) {

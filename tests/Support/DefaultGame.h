@@ -12,6 +12,7 @@
 #include "Application/AppFixture.h"
 #include "Host/HeadlessHost.h"
 #include "Objects.h"
+#include "Objects/CCounter.h"
 
 namespace support {
 
@@ -37,6 +38,17 @@ struct DefaultGame {
         host.step();
         host.mouseUp();
         host.step();
+    }
+    // Moves and presses in one tick, as a quick hand does.
+    void flick(int x, int y) {
+        host.mouseMove(x, y);
+        host.mouseDown();
+        host.mouseUp();
+    }
+    // The value of the first counter of that name; -1 when there is none.
+    int counter(std::u16string_view name) const {
+        auto* c = dynamic_cast<CCounter*>(first(name));
+        return c == nullptr ? -1 : c->cpt_GetValue().getInt();
     }
     CRun& run() const { return *app->run; }
     CObject* first(std::u16string_view name) const { return firstOf(run(), name); }

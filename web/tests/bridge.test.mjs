@@ -4,12 +4,11 @@
 // test page defines the functions and records what is opened.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { before, describe, it } from 'node:test';
 
-import { available, launch, nativeBuild, openPlayer, serve, webBuild } from './harness.mjs';
+import { available, nativeBuild, pageSuite } from './harness.mjs';
 
 const skip = available() ? false : 'needs the web build (make web), the native build and chromium';
 
@@ -40,22 +39,15 @@ const game = {
 };
 
 describe('the bridge of a data file in the page', { skip }, () => {
-  let server, browser, tmp;
-  before(async () => {
-    tmp = mkdtempSync(join(tmpdir(), 'qdm-bridge-'));
-    writeFileSync(join(tmp, 'bridge.json'), JSON.stringify(game));
-    execFileSync(join(nativeBuild, 'tools', 'qdm-build'), [join(tmp, 'bridge.json'), '-o', join(tmp, 'bridge.qdm')]);
-    server = await serve([webBuild, tmp]);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-    if (tmp) rmSync(tmp, { recursive: true, force: true });
+  const suite = pageSuite('qdm-bridge-');
+  before(() => {
+    writeFileSync(join(suite.tmp, 'bridge.json'), JSON.stringify(game));
+    execFileSync(join(nativeBuild, 'tools', 'qdm-build'),
+                 [join(suite.tmp, 'bridge.json'), '-o', join(suite.tmp, 'bridge.qdm')]);
   });
 
   it('calls the page, reads its answers and opens the addresses the rules allow', async () => {
-    const context = await browser.newContext();
+    const context = await suite.browser.newContext();
     await context.addInitScript(() => {
       window.calls = [];
       window.opened = [];
@@ -65,7 +57,7 @@ describe('the bridge of a data file in the page', { skip }, () => {
       window.open = (address, target, features) => { window.opened.push([address, target, features]); return null; };
     });
     const page = await context.newPage();
-    await page.goto(`${server.url}/qdm.html?clock=virtual&data=bridge.qdm`);
+    await page.goto(`${suite.server.url}/qdm.html?clock=virtual&data=bridge.qdm`);
     await page.waitForFunction(() => window.opened.length >= 2 || window.Module?.qdmStatus === 'error',
       null, { timeout: 30000 });
     const seen = await page.evaluate(() => ({ calls: window.calls, opened: window.opened, status: Module.qdmStatus }));

@@ -1,9 +1,11 @@
 // What the browser tests share: a server for the built page on loopback,
 // and the system's Chromium driven by playwright-core.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -68,6 +70,24 @@ export async function launch() {
            '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
            '--mute-audio'],
   });
+}
+
+// A suite's scratch folder, served beside the web build, and its browser:
+// made before the suite's tests, removed after them. The fields are set once
+// the suite's own before hooks run.
+export function pageSuite(prefix) {
+  const suite = { tmp: null, server: null, browser: null };
+  before(async () => {
+    suite.tmp = mkdtempSync(join(tmpdir(), prefix));
+    suite.server = await serve([webBuild, suite.tmp]);
+    suite.browser = await launch();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+    if (suite.tmp) rmSync(suite.tmp, { recursive: true, force: true });
+  });
+  return suite;
 }
 
 // Opens the page and waits until the player reaches one of the states.

@@ -4,13 +4,10 @@
 // zlib reports.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { available, canvasPixels, launch, openPlayer, player, pngPixels, root, serve, webBuild, nativeBuild }
-  from './harness.mjs';
+import { available, canvasPixels, nativeBuild, openPlayer, pageSuite, player, pngPixels, root } from './harness.mjs';
 
 const skip = available() ? false : 'needs the web build (make web), the native build and chromium';
 
@@ -32,21 +29,11 @@ function grid(columns, rows) {
 }
 
 describe('the player page', { skip }, () => {
-  let server, browser, tmp;
-  before(async () => {
-    tmp = mkdtempSync(join(tmpdir(), 'qdm-web-'));
-    server = await serve([webBuild, tmp]);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-    if (tmp) rmSync(tmp, { recursive: true, force: true });
-  });
+  const suite = pageSuite('qdm-web-');
 
   // The native render of a data file after some ticks, served beside the page.
   function nativeShot(name, ticks, data) {
-    const args = ['--headless', '--ticks', String(ticks), '--screenshot', join(tmp, name)];
+    const args = ['--headless', '--ticks', String(ticks), '--screenshot', join(suite.tmp, name)];
     if (data) args.push('--data', data);
     execFileSync(player, args);
     return '/' + name;
@@ -63,13 +50,13 @@ describe('the player page', { skip }, () => {
       let data = null;
       let query = `clock=virtual&ticks=${f.ticks}`;
       if (f.seed) {
-        data = join(tmp, `${f.seed}.qdm`);
+        data = join(suite.tmp, `${f.seed}.qdm`);
         execFileSync(join(nativeBuild, 'tools', 'qdm-build'),
           [join(root, 'fuzz', 'seeds', `${f.seed}.json`), '-o', data]);
         query += `&data=${f.seed}.qdm`;
       }
       const shot = nativeShot(`${f.seed || 'default'}-${f.ticks}.png`, f.ticks, data);
-      const { page, log } = await openPlayer(browser, `${server.url}/qdm.html?${query}`);
+      const { page, log } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html?${query}`);
       try {
         assert.equal(await page.evaluate(() => Module.qdmStatus), 'ended', log.join('\n'));
         const points = grid(16, 9);
@@ -86,7 +73,7 @@ describe('the player page', { skip }, () => {
 
   it('plays on the real clock and changes what it shows on a click and on a key held down', async () => {
     // The page's own clock: ticks at the file's rate from animation frames.
-    const { page } = await openPlayer(browser, `${server.url}/qdm.html`, ['playing']);
+    const { page } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html`, ['playing']);
     try {
       const frames = () => page.evaluate(() => Module.qdmFrames || 0);
       const waitFrames = async (n) => {
@@ -121,8 +108,22 @@ describe('the player page', { skip }, () => {
     }
   });
 
+  it('shows the hand pointer over PLAY and the arrow elsewhere', async () => {
+    const { page } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html`, ['playing']);
+    try {
+      const frames = await page.evaluate(() => Module.qdmFrames || 0);
+      await page.waitForFunction((s) => (Module.qdmFrames || 0) >= s, frames + 10);
+      await page.mouse.move(640, 340);
+      await page.waitForFunction(() => document.getElementById('qdm-canvas').style.cursor === 'pointer');
+      await page.mouse.move(40, 40);
+      await page.waitForFunction(() => document.getElementById('qdm-canvas').style.cursor === 'default');
+    } finally {
+      await page.close();
+    }
+  });
+
   it('shows the loading screen until the data file has arrived', async () => {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    const page = await suite.browser.newPage({ viewport: { width: 1280, height: 720 } });
     try {
       let release;
       const held = new Promise((ok) => { release = ok; });
@@ -130,7 +131,7 @@ describe('the player page', { skip }, () => {
         await held;
         await route.continue();
       });
-      await page.goto(`${server.url}/qdm.html?clock=virtual&ticks=30`);
+      await page.goto(`${suite.server.url}/qdm.html?clock=virtual&ticks=30`);
       await page.waitForFunction(() => (window.Module?.qdmFrames || 0) > 20);
       // The splash on black: the corners are black, the game's are not.
       const [corner] = await canvasPixels(page, [[5, 5]]);
@@ -152,7 +153,7 @@ describe('the player page', { skip }, () => {
       { what: 'not a data file', query: 'data=qdm-fonts.css', message: /cannot load data file/ },
     ];
     for (const c of cases) {
-      const { page } = await openPlayer(browser, `${server.url}/qdm.html?clock=virtual&${c.query}`);
+      const { page } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html?clock=virtual&${c.query}`);
       try {
         assert.equal(await page.evaluate(() => Module.qdmStatus), 'error', c.what);
         assert.match(await page.evaluate(() => Module.qdmMessage), c.message, c.what);
@@ -163,7 +164,7 @@ describe('the player page', { skip }, () => {
   });
 
   it('plays the title tone through Web Audio once the frame clock passes a second', async () => {
-    const { page } = await openPlayer(browser, `${server.url}/qdm.html?clock=virtual&ticks=90`);
+    const { page } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html?clock=virtual&ticks=90`);
     try {
       const plays = await page.evaluate(() => Module.qdmAudio.log);
       assert.ok(plays.length >= 1, 'no sound played');
@@ -178,7 +179,7 @@ describe('the player page', { skip }, () => {
   });
 
   it('inflates zlib streams as zlib does', async () => {
-    const { page } = await openPlayer(browser, `${server.url}/qdm.html?clock=virtual&ticks=1`);
+    const { page } = await openPlayer(suite.browser, `${suite.server.url}/qdm.html?clock=virtual&ticks=1`);
     try {
       const results = await page.evaluate(() => {
         const bytes = new Uint8Array(5000).map((_, i) => (i * 7) & 255);

@@ -1,4 +1,4 @@
-#include "Values/CDefValues.h"
+#include "OI/CDefValues.h"
 
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"

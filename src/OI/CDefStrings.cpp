@@ -1,4 +1,4 @@
-#include "Values/CDefStrings.h"
+#include "OI/CDefStrings.h"
 
 #include "Services/CFile.h"
 #include "Services/RecordBounds.h"
