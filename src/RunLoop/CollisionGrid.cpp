@@ -47,6 +47,10 @@ template <typename E> void updateSorted(std::vector<E>& list, const E& entry) {
 
 } // namespace
 
+CollisionGrid::CollisionGrid() {
+    forgetKeptMasks();
+}
+
 void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageBank* bank) {
     levelWidth_ = std::max(levelWidth, 1);
     levelHeight_ = std::max(levelHeight, 1);
@@ -57,7 +61,7 @@ void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageB
     dirty_.clear();
     bank_ = bank;
     bankDrops_ = bank != nullptr ? bank->drops : 0;
-    kept_.clear();
+    forgetKeptMasks();
     count_ = 0;
     members_ = 0;
     sideSum_ = 0;
@@ -103,6 +107,35 @@ void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) co
     span(b.top, b.bottom, rows_, y1, y2);
 }
 
+namespace {
+
+// The pixels of a side that it can share with another (see cellsOf).
+int64_t spanLength(int from, int to) {
+    return to > from ? int64_t{to} - from : int64_t{from} - to + 1;
+}
+
+} // namespace
+
+// A member sits in the cell of its span's first pixels only; one that
+// shares a pixel with b starts at most its own length before b's span.
+void CollisionGrid::searchedCells(const Box& b, int& x1, int& y1, int& x2, int& y2) const {
+    const int shift = shift_;
+    auto span = [shift](int from, int to, int64_t reach, int count, int& first, int& last) {
+        const int64_t lo = to > from ? from : to;
+        const int64_t hi = to > from ? int64_t{to} - 1 : from;
+        first = static_cast<int>(std::clamp<int64_t>((lo - reach + 1) >> shift, 0, count - 1));
+        last = static_cast<int>(std::clamp<int64_t>(hi >> shift, 0, count - 1));
+    };
+    span(b.left, b.right, reachX_, cols_, x1, x2);
+    span(b.top, b.bottom, reachY_, rows_, y1, y2);
+}
+
+void CollisionGrid::forgetKeptMasks() {
+    kept_.clear();
+    noMask_.index = 1;
+    keptList_.assign({nullptr, &noMask_});
+}
+
 const CollisionGrid::KeptMask* CollisionGrid::pictureMask(int image) {
     CImage* img = bank_ != nullptr ? bank_->getImageFromHandle(image) : nullptr;
     if (img == nullptr) return &noMask_;
@@ -125,6 +158,11 @@ const CollisionGrid::KeptMask* CollisionGrid::pictureMask(int image) {
                 kept->rows[y] |= static_cast<uint64_t>(mask->mask[y * static_cast<size_t>(mask->lineWidth) +
                                                                   static_cast<size_t>(i)])
                                  << (56 - 8 * i);
+    }
+    // Past the list's reach a mask is looked up by each test instead.
+    if (keptList_.size() < 0x7FFF) {
+        kept->index = static_cast<int16_t>(keptList_.size());
+        keptList_.push_back(kept.get());
     }
     kept_[index] = std::move(kept);
     return kept_[index].get();
@@ -166,37 +204,38 @@ void CollisionGrid::read(int slot) {
                (!e.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
     e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
     e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
-    e.object = r.object;
     r.com = o.roc.get();
     const CRCom* com = r.com;
     if (!r.member || e.boxed || com == nullptr || com->rcAngle != 0 || com->rcScaleX != 1 || com->rcScaleY != 1) {
-        e.kept = nullptr;
+        e.kept = 0;
         r.maskPicture = kNoPicture;
     } else if (r.maskPicture != com->rcImage) {
         r.maskPicture = com->rcImage;
-        e.kept = pictureMask(r.maskPicture);
+        e.kept = pictureMask(r.maskPicture)->index;
     }
+    e.words = e.kept != 0 && keptOf(e)->words;
 }
 
 void CollisionGrid::place(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
     GridPlace& p = r.object->hoGridPlace;
     cellsOf(r.entry.box, p.x1, p.y1, p.x2, p.y2);
-    r.entry.cellX = static_cast<uint16_t>(p.x1);
-    r.entry.cellY = static_cast<uint16_t>(p.y1);
     p.member = r.member;
     if (!p.member) return;
     ++members_;
     sideSum_ += countedSides(r.entry.box);
     membersChanged_ = true;
-    p.big = (p.x2 - p.x1 + 1) * (p.y2 - p.y1 + 1) > kMaxObjectCells;
+    const int64_t spanX = spanLength(r.entry.box.left, r.entry.box.right);
+    const int64_t spanY = spanLength(r.entry.box.top, r.entry.box.bottom);
+    const int64_t most = int64_t{kMaxObjectSpan} << shift_;
+    p.big = spanX > most || spanY > most;
     if (p.big) {
         insertSorted(big_, r.entry);
         return;
     }
-    for (int y = p.y1; y <= p.y2; ++y)
-        for (int x = p.x1; x <= p.x2; ++x)
-            insertSorted(cells_[static_cast<size_t>(y * cols_ + x)], r.entry);
+    reachX_ = std::max(reachX_, spanX);
+    reachY_ = std::max(reachY_, spanY);
+    insertSorted(cells_[static_cast<size_t>(p.y1 * cols_ + p.x1)], r.entry);
 }
 
 // Takes the slot out of the cells its object's place names, with the box it
@@ -213,9 +252,7 @@ void CollisionGrid::unplace(int slot) {
         eraseSorted(big_, slot);
         return;
     }
-    for (int y = p.y1; y <= p.y2; ++y)
-        for (int x = p.x1; x <= p.x2; ++x)
-            eraseSorted(cells_[static_cast<size_t>(y * cols_ + x)], slot);
+    eraseSorted(cells_[static_cast<size_t>(p.y1 * cols_ + p.x1)], slot);
 }
 
 void CollisionGrid::add(CObject& o) {
@@ -254,7 +291,7 @@ void CollisionGrid::changed(CObject& o) {
 void CollisionGrid::forgetDroppedMasks() {
     if (bank_ == nullptr || bank_->drops == bankDrops_) return;
     bankDrops_ = bank_->drops;
-    kept_.clear();
+    forgetKeptMasks();
     for (size_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
         r.maskPicture = kNoPicture;
@@ -290,18 +327,14 @@ void CollisionGrid::sync() {
         read(slot);
         int x1, y1, x2, y2;
         cellsOf(r.entry.box, x1, y1, x2, y2);
-        if (r.member == p.member && x1 == p.x1 && y1 == p.y1 && x2 == p.x2 && y2 == p.y2) {
+        if (r.member == p.member && x1 == p.x1 && y1 == p.y1 && x2 == p.x2 && y2 == p.y2 &&
+            spanLength(r.entry.box.left, r.entry.box.right) == spanLength(before.entry.box.left, before.entry.box.right) &&
+            spanLength(r.entry.box.top, r.entry.box.bottom) == spanLength(before.entry.box.top, before.entry.box.bottom)) {
             if (!r.member) continue;
-            // Same cells: their copies take the new box.
+            // Same cell and length: its copy takes the new box.
             sideSum_ += countedSides(r.entry.box) - countedSides(before.entry.box);
             membersChanged_ = true;
-            if (p.big) {
-                updateSorted(big_, r.entry);
-                continue;
-            }
-            for (int y = y1; y <= y2; ++y)
-                for (int x = x1; x <= x2; ++x)
-                    updateSorted(cells_[static_cast<size_t>(y * cols_ + x)], r.entry);
+            updateSorted(p.big ? big_ : cells_[static_cast<size_t>(y1 * cols_ + x1)], r.entry);
             continue;
         }
         const Record now = r;
@@ -336,6 +369,7 @@ void CollisionGrid::layCells(int shift) {
     big_.clear();
     members_ = 0;
     sideSum_ = 0;
+    reachX_ = reachY_ = 1;
     for (size_t slot = 0; slot < records_.size(); ++slot)
         if (records_[slot].object != nullptr) place(static_cast<int>(slot));
 }
@@ -345,7 +379,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
     out.clear();
     sync();
     int x1, y1, x2, y2;
-    cellsOf(b, x1, y1, x2, y2);
+    searchedCells(b, x1, y1, x2, y2);
     if ((x2 - x1 + 1) * (y2 - y1 + 1) > kMaxSearchCells) return false;
     // Without branches: a cell's entries pass or fail about as often as
     // not, which no guess follows.
@@ -360,9 +394,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
             most += cells_[static_cast<size_t>(y * cols_ + x)].size();
     if (met_.size() < most) met_.resize(most);
     const Entry** met = met_.data();
-    // The finds of each cell in a run of their own; an object over several
-    // of the cells is met only in the first cell it shares with b, so no
-    // object is in two runs.
+    // The finds of each cell in a run of their own.
     size_t n = 0;
     int runs = 0;
     for (const Entry& e : big_) {
@@ -375,7 +407,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
             const size_t before = n;
             for (const Entry& e : cells_[static_cast<size_t>(y * cols_ + x)]) {
                 met[n] = &e;
-                n += wanted(e) & (std::max<int>(x1, e.cellX) == x) & (std::max<int>(y1, e.cellY) == y);
+                n += wanted(e);
             }
             runs += n != before;
         }
@@ -386,8 +418,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
         for (size_t i = 0; i < n; ++i) {
             const Entry* e = met[i];
             met[hits] = e;
-            hits += e->kept == nullptr || !e->kept->words ||
-                    KeptMask::meet(*searching, b.left, b.top, *e->kept, e->box.left, e->box.top);
+            hits += !e->words || KeptMask::meet(*searching, b.left, b.top, *keptOf(*e), e->box.left, e->box.top);
         }
         n = hits;
     }
@@ -409,10 +440,10 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = *met[i];
-        const CRCom* com = e.boxed || e.kept != nullptr ? nullptr : records_[static_cast<size_t>(e.slot)].com;
-        const bool judged = judging && e.kept != nullptr && e.kept->words;
-        out.push_back({e.object, e.kept != nullptr ? e.kept->mask : nullptr, com, e.box, e.active, e.boxed,
-                       e.kept != nullptr, judged});
+        const Record& r = records_[static_cast<size_t>(e.slot)];
+        const KeptMask* kept = keptOf(e);
+        out.push_back({r.object, kept != nullptr ? kept->mask : nullptr, e.boxed || kept != nullptr ? nullptr : r.com,
+                       e.box, e.active, e.boxed, kept != nullptr, judging && e.words});
     }
     return true;
 }

@@ -6,8 +6,9 @@
 //
 // Per slot the grid keeps a compact record of what the search filters on
 // (box, layer, kind, flags), so a candidate is judged without reading its object;
-// only the objects that others can collide with are in the cells, whose
-// lists are kept in slot order. A search meets each object in one cell only,
+// only the objects that others can collide with are in the cells, each in
+// the cell of its box's first pixels, whose lists are kept in slot order. A
+// search looks from as far before its box as the longest member reaches,
 // tests the kept masks it can, and puts the few finds of its cells' runs in
 // slot order. Cells follow the objects' mean size.
 #pragma once
@@ -27,6 +28,8 @@ class CRCom;
 class CollisionGrid final : public IBoxWatcher {
 public:
     using Box = ObjectBox;
+
+    CollisionGrid();
 
     static bool overlaps(const Box& a, const Box& b) {
         return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
@@ -51,6 +54,8 @@ public:
         const CMask* mask = nullptr;
         int width = 0, height = 0;
         bool words = false;
+        // In the grid's list of kept masks.
+        int16_t index = 0;
         std::vector<uint64_t> rows;
         // CMask::testMask without bands, for two masks with words at those
         // top-left corners.
@@ -87,24 +92,24 @@ public:
 
 private:
     static constexpr int kMaxCells = 1 << 16;
-    static constexpr int kMaxObjectCells = 16;
+    // Members longer than this many cells on a side are on the list every
+    // search reads.
+    static constexpr int kMaxObjectSpan = 4;
     static constexpr int kMaxSearchCells = 64;
 
-    // What the search reads of an object; each cell holds a copy, so a
-    // search reads its cells in a row.
+    // What the search reads of an object, kept small; its cell holds a
+    // copy, so a search reads its cells in a row.
     struct Entry {
-        int slot;
         Box box;
+        int slot;
         int layer;
-        // The first cell of its box: a search meets it in the first of its
-        // cells that the searched box spans too.
-        uint16_t cellX, cellY;
-        bool active, boxed;
-        CObject* object;
         // An unturned, unscaled mask is its picture's own, kept by the grid
-        // while the picture is; any other (null here) is looked up by each
-        // test.
-        const KeptMask* kept;
+        // while the picture is: its index in keptList_. Any other (0) is
+        // looked up by each test.
+        int16_t kept;
+        bool active, boxed;
+        // Its kept mask has words.
+        bool words;
     };
     struct Record {
         Entry entry;
@@ -121,8 +126,12 @@ private:
     const KeptMask* pictureMask(int image);
     // After the bank dropped pictures, every kept mask is looked up again.
     void forgetDroppedMasks();
+    void forgetKeptMasks();
+    const KeptMask* keptOf(const Entry& e) const { return keptList_[static_cast<size_t>(e.kept)]; }
     void resizeCells(int shift);
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
+    // The cells whose members a search for b must look at.
+    void searchedCells(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // Reads the object into its record.
     void read(int slot);
     void place(int slot);
@@ -138,7 +147,10 @@ private:
     int levelWidth_ = 1, levelHeight_ = 1;
     int shift_ = 6;
     int cols_ = 1, rows_ = 1;
-    // The members over each cell, in slot order.
+    // The longest sides of the members in cells since they were last laid,
+    // in pixels.
+    int64_t reachX_ = 1, reachY_ = 1;
+    // The members in each cell, in slot order.
     std::vector<std::vector<Entry>> cells_ = std::vector<std::vector<Entry>>(1);
     // The members too large for cells, in slot order; every search reads them.
     std::vector<Entry> big_;
@@ -152,6 +164,8 @@ private:
     std::vector<std::unique_ptr<KeptMask>> kept_;
     // For pictures the bank does not hold.
     KeptMask noMask_;
+    // By index: none, then noMask_ and the kept masks in the order made.
+    std::vector<const KeptMask*> keptList_;
     // A search's finds, cell by cell: each cell's run is in slot order.
     std::vector<const Entry*> met_;
     int count_ = 0;
