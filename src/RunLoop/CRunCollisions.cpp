@@ -345,14 +345,7 @@ bool CRunCollisions::getMouseOnObjectsEDX(int oiList, bool negate) {
     if (!selectedUnder) {
         // The selection empties only when some other object is under the
         // pointer; over nothing at all it is left as it was.
-        bool anyUnder = false;
-        for (size_t slot = 0, seen = 0;
-             slot < run_.rhObjectList.size() && seen < size_t(run_.rhNObjects) && !anyUnder; ++slot)
-            if (const CObject* o = run_.rhObjectList[slot]) {
-                ++seen;
-                anyUnder = isUnder(*o);
-            }
-        if (!anyUnder) return false;
+        if (!anyObject(run_, [&](const CObject* o) { return isUnder(*o); })) return false;
     }
     first = prog.evt_FirstObject(oiList);
     int n = prog.evtNSelectedObjects;
