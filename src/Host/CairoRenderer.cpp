@@ -298,7 +298,7 @@ void CairoRenderer::render(const DisplayObject& root) {
     // The black ground is cleared only where the frame's drawing does not
     // cover it anyway; what an opaque fill of the whole target covers is
     // not drawn at all.
-    if (covered_ == 0 && !opensOpaque(root))
+    if (covered_ == 0)
         if (unsigned char* data = cairo_image_surface_get_data(target_.get()))
             pixman_fill(reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(target_.get()) / 4, 32, 0,
                         0, width_, height_, 0xFF000000u);
@@ -332,8 +332,6 @@ void CairoRenderer::render(const DisplayObject& root) {
 
 namespace {
 
-// The node's own transform after its parent's, in the order and by the
-// operations that cairo's translate, rotate and scale use.
 bool wholePixel(double v) {
     return v == std::floor(v) && std::abs(v) < (1 << 24);
 }
@@ -356,6 +354,8 @@ bool wholePixelMove(const cairo_matrix_t& parent, const DisplayObject& node) {
            wholePixel(node.x) && wholePixel(node.y) && wholePixel(parent.x0) && wholePixel(parent.y0);
 }
 
+// The node's own transform after its parent's, in the order and by the
+// operations that cairo's translate, rotate and scale use.
 cairo_matrix_t nodeMatrix(const cairo_matrix_t& parent, const DisplayObject& node) {
     cairo_matrix_t m = parent;
     if (wholePixelMove(parent, node)) {
@@ -509,16 +509,17 @@ void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha,
     if (fillsTarget(node, inheritedAlpha, parent, clip)) covered_ = items_.size();
 }
 
-// What drawShape fills straight onto the target (see fillOpaque), reaching
-// every pixel of it.
+// A shape that opens with an opaque whole-pixel rectangle over every pixel
+// of the target (what fillOpaque fills straight onto it).
 bool CairoRenderer::fillsTarget(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
                                 const DeviceClip& clip) const {
     if (node.kind() != DisplayObject::Kind::Shape || node.clip || inheritedAlpha < 1 || !(node.alpha >= 1) ||
         needsGroup(node) || !wholePixelMove(parent, node) || clip.x0 > 0 || clip.y0 > 0 || clip.x1 < width_ ||
         clip.y1 < height_)
         return false;
+    // The first command does it; the shape's later ones draw over it.
     const std::vector<DrawCommand>& commands = static_cast<const Shape&>(node).graphics.commands();
-    const auto* c = commands.size() == 1 ? std::get_if<FillRectCmd>(&commands.front()) : nullptr;
+    const auto* c = commands.empty() ? nullptr : std::get_if<FillRectCmd>(&commands.front());
     if (c == nullptr || !drawable(*c) || c->fill.alpha < 1) return false;
     const double x = parent.x0 + node.x, y = parent.y0 + node.y;
     if (!wholePixel(x) || !wholePixel(y)) return false;
@@ -635,29 +636,6 @@ void CairoRenderer::drawNode(Band& band, const DisplayObject& node, double inher
     }
     band.clip = outerClip;
     cairo_restore(cr);
-}
-
-bool CairoRenderer::opensOpaque(const DisplayObject& root) const {
-    double x = 0, y = 0;
-    const DisplayObject* node = &root;
-    for (;;) {
-        if (!node->visible || node->alpha < 1 || node->scaleX != 1 || node->scaleY != 1 ||
-            !noTurn(node->rotation) || node->clip || needsGroup(*node))
-            return false;
-        x += node->x;
-        y += node->y;
-        if (node->kind() != DisplayObject::Kind::Container) break;
-        const auto& children = static_cast<const Container*>(node)->children();
-        if (children.empty()) return false;
-        node = children.front();
-    }
-    if (node->kind() != DisplayObject::Kind::Shape) return false;
-    const auto& commands = static_cast<const Shape*>(node)->graphics.commands();
-    const auto* rect = commands.empty() ? nullptr : std::get_if<FillRectCmd>(&commands.front());
-    return rect && drawable(*rect) && rect->fill.alpha >= 1 && x + rect->x <= 0 && y + rect->y <= 0 &&
-           rect->width > 0 && rect->height > 0 && x + rect->x + rect->width >= width_ &&
-           y + rect->y + rect->height >= height_ && x == std::floor(x) && y == std::floor(y) &&
-           rect->x == std::floor(rect->x) && rect->y == std::floor(rect->y);
 }
 
 void CairoRenderer::narrowClip(Band& band, const ClipRect& c) {

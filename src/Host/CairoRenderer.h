@@ -123,8 +123,6 @@ private:
 
     void resetContext(Band& band);
     void narrowClip(Band& band, const ClipRect& c);
-    // True when the first thing drawn is an opaque fill over the whole target.
-    bool opensOpaque(const DisplayObject& root) const;
     // True when drawing may go straight to the target's pixels.
     bool directTarget(const Band& band) const;
     bool fillOpaque(Band& band, const FillRectCmd& c);
