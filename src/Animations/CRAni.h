@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "Objects/RecordPool.h"
+
 class CAnim;
 class CAnimDir;
 class CObject;
 
-class CRAni {
+class CRAni : public PooledRecord {
 public:
     // Every id but APPEAR and DISAPPEAR, ended by -1.
     static constexpr int anim_Defined[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1};

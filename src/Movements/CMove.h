@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "Objects/RecordPool.h"
 #include "Services/Directions32.h"
 
 class CMoveDef;
@@ -19,7 +20,7 @@ struct CPoint;
 class CRMvt;
 class CRun;
 
-class CMove : public Directions32 {
+class CMove : public Directions32, public PooledRecord {
 public:
     // Option bit of rmOpt: the stop approaches obstacles by halving.
     static constexpr int MVTOPT_8DIR_STICK = 1;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "Movements/CMove.h"
+#include "Objects/RecordPool.h"
 
 class CCreateObjectInfo;
 class CMoveDefExtension;
 class CObject;
 class CObjectCommon;
 
-class CRMvt {
+class CRMvt : public PooledRecord {
 public:
     // Bits of rmEventFlags.
     static constexpr int EF_GOESINPLAYFIELD = 1;

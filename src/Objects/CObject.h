@@ -17,6 +17,7 @@
 #include "Values/CRVal.h"
 #include "Objects/ObjectBox.h"
 #include "Objects/ObjectRef.h"
+#include "Objects/RecordPool.h"
 #include "Objects/GridPlace.h"
 #include "Services/CArrayList.h"
 #include "Services/Prefetch.h"
@@ -28,7 +29,7 @@ class CObjInfo;
 class CObjectCommon;
 class CRun;
 
-class CObject {
+class CObject : public PooledRecord {
 public:
     // Bits of hoFlags.
     static constexpr int HOF_DESTROYED = 1;

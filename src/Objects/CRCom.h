@@ -7,10 +7,11 @@
 #include <limits>
 
 #include "Objects/BoxField.h"
+#include "Objects/RecordPool.h"
 
 class CObject;
 
-class CRCom {
+class CRCom : public PooledRecord {
 public:
     // The owner's collision grid follows its image, angle and scales.
     explicit CRCom(CObject* owner = nullptr)

@@ -4,11 +4,13 @@
 // removed. The item itself belongs to the object.
 #pragma once
 
+#include "Objects/RecordPool.h"
+
 class CCreateObjectInfo;
 class CObject;
 class CObjectCommon;
 
-class CRSpr {
+class CRSpr : public PooledRecord {
 public:
     // Bits of rsFlags.
     static constexpr int RSFLAG_HIDDEN = 1;

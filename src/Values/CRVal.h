@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "Expressions/CValue.h"
+#include "Objects/RecordPool.h"
 
 class CCreateObjectInfo;
 class CObject;
 class CObjectCommon;
 
-class CRVal {
+class CRVal : public PooledRecord {
 public:
     static constexpr int VALUES_NUMBEROF_ALTERABLE = 26;
     static constexpr int STRINGS_NUMBEROF_ALTERABLE = 10;
