@@ -6,6 +6,7 @@
 // the parameters is checked at load: a record without it makes no object.
 #pragma once
 
+#include <optional>
 #include <type_traits>
 
 #include "Conditions/CCnd.h"
@@ -16,6 +17,7 @@
 #include "Expressions/EXP_LONG.h"
 #include "Objects/CObject.h"
 #include "RunLoop/CRun.h"
+#include "Services/Prefetch.h"
 #include "Expressions/CValue.h"
 
 template <class Token> class CND_EXTCMPVAR : public CCnd {
@@ -26,7 +28,26 @@ public:
         CObject* object = prog.evt_FirstObject(evtOiList);
         if (object == nullptr) return false;
         int n = prog.evtNSelectedObjects;
+        // The value is three reads away (object, values, list): the values
+        // of the object some selected objects ahead are fetched, then, once
+        // they are at hand, the slot of their list.
+        constexpr int kValuesAhead = 8, kSlotAhead = 4;
+        const CObject* valuesAhead = object;
+        const CObject* slotAhead = object;
+        for (int k = 0; k < kValuesAhead && valuesAhead != nullptr; ++k) {
+            valuesAhead = prog.selectedAfter(*valuesAhead);
+            if (k < kSlotAhead && slotAhead != nullptr) slotAhead = prog.selectedAfter(*slotAhead);
+        }
         for (; object != nullptr; object = prog.evt_NextObject()) {
+            if (valuesAhead != nullptr) {
+                if (valuesAhead->rov) prefetchBytes(valuesAhead->rov.get(), sizeof(CRVal));
+                valuesAhead = prog.selectedAfter(*valuesAhead);
+            }
+            if (slotAhead != nullptr) {
+                if (const CRVal* rv = slotAhead->rov.get(); rv != nullptr && static_cast<size_t>(index) < rv->rvValues.size())
+                    prefetchBytes(&rv->rvValues[static_cast<size_t>(index)], sizeof(std::optional<CValue>));
+                slotAhead = prog.selectedAfter(*slotAhead);
+            }
             bool keep = false;
             if (object->rov) {
                 const CValue& v =

@@ -126,6 +126,9 @@ public:
     // Object selection (CEventProgramSelection.cpp).
     CObject* evt_FirstObject(int oiList);
     CObject* evt_NextObject();
+    // The object selected after o in its definition; null at the end. For
+    // looking ahead of a walk: it moves nothing.
+    CObject* selectedAfter(const CObject& o) const;
     void evt_DeleteCurrentObject();
     CObject* qualProc(int oiList);
     void evt_AddCurrentObject(CObject* object);

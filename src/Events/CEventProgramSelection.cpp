@@ -144,6 +144,10 @@ CObject* CEventProgram::evt_NextObject() {
     return nullptr;
 }
 
+CObject* CEventProgram::selectedAfter(const CObject& o) const {
+    return objectAt(o.hoNextSelected);
+}
+
 void CEventProgram::evt_DeleteCurrentObject() {
     CObject* current = rh2EventPos;
     if (current == nullptr) return;
