@@ -162,6 +162,10 @@ void CActive::modif() {
     if (ros) ros->modifRoutine();
 }
 
+void CActive::prefetchDisplay() const {
+    if (bitmap) prefetchBytes(bitmap.get(), sizeof(host::BitmapNode));
+}
+
 void CActive::handle() {
     if (ros) {
         ros->handle();

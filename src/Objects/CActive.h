@@ -33,6 +33,7 @@ public:
     int delSprite() override;
     void modif() override;
     void handle() override;
+    void prefetchDisplay() const override;
 
     int nLayer = 0;
     CLayer* pLayer = nullptr;

@@ -79,6 +79,8 @@ public:
     virtual void addSprite(int /*x*/, int /*y*/, int /*image*/, int /*layer*/, bool /*visible*/) {}
     // Displayed opacity, 0 to 1.
     virtual void setTransparency(double /*alpha*/) {}
+    // A hint: brings into the cache the display item a step will write.
+    virtual void prefetchDisplay() const {}
 
     // Negative factors leave their axis unchanged.
     void setScale(double scaleX, double scaleY);

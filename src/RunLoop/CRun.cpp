@@ -287,10 +287,10 @@ int CRun::doRunLoop() {
 
 namespace {
 
-// Each object's step reads its record and its components, spread over the
-// heap: fetching them some slots ahead overlaps the waits for memory. The
-// record first, then, once its pointers are at hand, the components, then
-// the movement the movement component points to.
+// Each object's step reads its record, its components and its display
+// item: fetching them some slots ahead overlaps the waits for memory. The
+// record first, then, once its pointers are at hand, the components and the
+// display item, then the movement the movement component points to.
 [[gnu::always_inline]] inline void prefetchAhead(const std::vector<CObject*>& objects, int slot) {
     constexpr size_t kRecordAhead = 12, kComponentsAhead = 6, kMovementAhead = 3;
     const size_t at = static_cast<size_t>(slot);
@@ -302,6 +302,7 @@ namespace {
             if (o->rom) prefetchBytes(o->rom.get(), sizeof(CRMvt));
             if (o->roa) prefetchBytes(o->roa.get(), sizeof(CRAni));
             if (o->ros) prefetchBytes(o->ros.get(), sizeof(CRSpr));
+            o->prefetchDisplay();
         }
     if (at + kMovementAhead < objects.size())
         if (const CObject* o = objects[at + kMovementAhead]; o != nullptr && o->rom && o->rom->rmMovement)
