@@ -23,6 +23,8 @@ constexpr bool kPooled = true;
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 1024;
 constexpr size_t kChunkBytes = 64 * 1024;
+// Chunks start on a cache line, so records of whole lines never straddle one.
+constexpr std::align_val_t kLineAlignment{64};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -68,7 +70,7 @@ void* recordPool::allocate(size_t bytes) {
     if (size.next == nullptr || static_cast<size_t>(size.end - size.next) < block) {
         try {
             size.chunks.reserve(size.chunks.size() + 1);
-            size.next = static_cast<char*>(::operator new(kChunkBytes));
+            size.next = static_cast<char*>(::operator new(kChunkBytes, kLineAlignment));
         } catch (...) {
             --size.live;
             throw;
@@ -92,7 +94,7 @@ void recordPool::release(void* block, size_t bytes) noexcept {
     SizeClass& size = p.sizes[classOf(bytes)];
     if (--size.live == 0) {
         for (void* chunk : size.chunks)
-            ::operator delete(chunk);
+            ::operator delete(chunk, kLineAlignment);
         size.chunks.clear();
         size.free = nullptr;
         size.next = size.end = nullptr;
