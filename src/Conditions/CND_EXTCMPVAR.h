@@ -44,7 +44,8 @@ public:
                 valuesAhead = prog.selectedAfter(*valuesAhead);
             }
             if (slotAhead != nullptr) {
-                if (const CRVal* rv = slotAhead->rov.get(); rv != nullptr && static_cast<size_t>(index) < rv->rvValues.size())
+                if (const CRVal* rv = slotAhead->rov.get();
+                    rv != nullptr && static_cast<size_t>(index) < rv->rvValues.size())
                     prefetchBytes(&rv->rvValues[static_cast<size_t>(index)], sizeof(std::optional<CValue>));
                 slotAhead = prog.selectedAfter(*slotAhead);
             }
