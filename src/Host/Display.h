@@ -4,6 +4,7 @@
 // parent when destroyed, so an owner never leaves a dangling link behind.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,27 @@ struct ClipRect {
 };
 
 enum class BlendMode { Normal, Add, Subtract, Layer };
+
+// A node's hand-pointer flag. The nodes that have it set are counted, so
+// the pointer's test skips its walk of a large tree while none has.
+class HandCursorFlag {
+public:
+    HandCursorFlag() = default;
+    HandCursorFlag(const HandCursorFlag&) = delete;
+    HandCursorFlag& operator=(const HandCursorFlag&) = delete;
+    ~HandCursorFlag() { *this = false; }
+    HandCursorFlag& operator=(bool on) {
+        if (on != on_) set_.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+        on_ = on;
+        return *this;
+    }
+    operator bool() const { return on_; }
+    static bool anySet() { return set_.load(std::memory_order_relaxed) > 0; }
+
+private:
+    bool on_ = false;
+    static inline std::atomic<int> set_{0};
+};
 
 // Per-channel multipliers and offsets (offsets in 0..255 units), applied to
 // the node's rendered pixels before blending.
@@ -56,7 +78,7 @@ public:
     double rotation = 0;
     double alpha = 1;
     bool visible = true;
-    bool handCursor = false;
+    HandCursorFlag handCursor;
     // Clip in the node's own coordinates (before its transform).
     std::optional<ClipRect> clip;
     BlendMode blendMode = BlendMode::Normal;

@@ -94,6 +94,7 @@ bool overHand(const DisplayObject& node, Point p) {
 } // namespace
 
 bool overHandNode(const DisplayObject& root, double x, double y) {
+    if (!HandCursorFlag::anySet()) return false;
     const auto p = toLocal(root, {x, y});
     return p && overHand(root, *p);
 }
