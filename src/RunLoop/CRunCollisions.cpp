@@ -140,11 +140,16 @@ bool CRunCollisions::newHandle_Collisions(CObject* obj) {
 
 bool CRunCollisions::colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX,
                                             double scaleY, int x, int y, int footBand, int testType) {
-    CLayer* layer = run_.layerAt(object->hoLayer);
+    // The grid's copy of what was fixed when the object was made spares a
+    // read of its header and its sprite, and holds its pictures' own masks.
+    const CollisionGrid::Held* held = grid_.held(*object);
+    CLayer* layer = run_.layerAt(held != nullptr ? held->layer : object->hoLayer);
     if (layer == nullptr) return false;
     const int kind = object->hoType;
-    if (kind == COI::OBJ_SPR && object->ros && (object->ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0) {
-        const CMask* mask = fullMask(run_, image, angle, scaleX, scaleY);
+    if (held != nullptr ? held->fine : maskTested(*object)) {
+        const CMask* mask = held != nullptr && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1
+                                ? grid_.keptMask(image)->mask
+                                : fullMask(run_, image, angle, scaleX, scaleY);
         if (mask == nullptr) return false;
         return layer->testMask(*mask, int32::saturatingSub(x, run_.rhWindowX),
                                int32::saturatingSub(y, run_.rhWindowY), footBand, testType) != nullptr;

@@ -90,6 +90,17 @@ public:
     // The side of a cell, in pixels.
     int cellSize() const { return 1 << shift_; }
 
+    // What an object's backdrop tests read of it, fixed when it was made:
+    // its layer (hoLayer) and whether its mask is tested (an active whose
+    // sprite does not collide by its box).
+    struct Held {
+        CObject* object = nullptr;
+        int layer = 0;
+        bool fine = false;
+    };
+    // Null for an object the grid does not hold.
+    const Held* held(const CObject& o) const;
+
 private:
     static constexpr int kMaxCells = 1 << 16;
     // Members longer than this many cells on a side are on the list every
@@ -113,12 +124,15 @@ private:
     };
     struct Record {
         Entry entry;
-        CObject* object = nullptr;
         const CRCom* com = nullptr;
         // The picture whose mask the entry keeps; kNoPicture for none.
         int maskPicture = kNoPicture;
-        // In the cells: others can collide with it.
+        // The cell it was placed in.
+        int cellX = 0, cellY = 0;
+        // Others can collide with it.
         bool member = false;
+        // In the cells or, spanning too many, on big_.
+        bool placed = false, big = false;
     };
     static constexpr int kNoPicture = -0x7FFFFFFF - 1;
 
@@ -155,8 +169,14 @@ private:
     // The members too large for cells, in slot order; every search reads them.
     std::vector<Entry> big_;
     std::vector<Record> records_;
-    // Slots whose objects changed since the last search.
+    // By slot, apart from the records: the searches and the backdrop tests
+    // read only these.
+    std::vector<Held> held_;
+    // Slots whose objects changed since the last search; a slot may be
+    // listed twice, or after its object left.
     std::vector<int> dirty_;
+    // Re-reads of the listed objects so far.
+    uint64_t reads_ = 1;
     CImageBank* bank_ = nullptr;
     // The bank's drop count when the kept masks were looked up.
     uint32_t bankDrops_ = 0;
