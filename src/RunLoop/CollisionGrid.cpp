@@ -264,11 +264,9 @@ void CollisionGrid::add(CObject& o) {
         return;
     o.hoGridPlace = GridPlace{};
     o.hoGridPlace.grid = this;
-    // Its kind, layer and sprite are made before the grid takes it, and
+    // Its kind, layers and sprite are made before the grid takes it, and
     // stay.
-    held_[static_cast<size_t>(slot)] = {&o, o.hoLayer,
-                                        o.hoType == COI::OBJ_SPR && o.ros &&
-                                            (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0};
+    held_[static_cast<size_t>(slot)] = Held::of(o);
     read(slot);
     place(slot);
     ++count_;
@@ -281,6 +279,12 @@ void CollisionGrid::remove(CObject& o) {
     held_[static_cast<size_t>(slot)] = Held{};
     o.hoGridPlace = GridPlace{};
     --count_;
+}
+
+CollisionGrid::Held CollisionGrid::Held::of(CObject& o) {
+    const bool sprite = o.hoType == COI::OBJ_SPR && o.ros;
+    return {&o, o.hoLayer, sprite ? o.ros->rsLayer : 0, sprite,
+            sprite && (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0};
 }
 
 const CollisionGrid::Held* CollisionGrid::held(const CObject& o) const {
@@ -377,9 +381,8 @@ void CollisionGrid::layCells(int shift) {
         if (held_[slot].object != nullptr) place(static_cast<int>(slot));
 }
 
-bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* searching,
-                         std::vector<Near>& out) {
-    out.clear();
+bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* searching) {
+    found_ = 0;
     sync();
     int x1, y1, x2, y2;
     searchedCells(b, x1, y1, x2, y2);
@@ -416,6 +419,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
         }
 
     const bool judging = searching != nullptr && searching->words;
+    judged_ = judging;
     if (judging) {
         size_t hits = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -440,13 +444,6 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
             std::sort(met, met + n, bySlot);
         }
     }
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& e = *met[i];
-        const KeptMask* kept = keptOf(e);
-        out.push_back({held_[static_cast<size_t>(e.slot)].object, kept != nullptr ? kept->mask : nullptr,
-                       e.boxed || kept != nullptr ? nullptr : records_[static_cast<size_t>(e.slot)].com,
-                       e.box, e.active, e.boxed, kept != nullptr, judging && e.words});
-    }
+    found_ = n;
     return true;
 }
