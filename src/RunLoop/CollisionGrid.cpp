@@ -394,11 +394,8 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
                (b.bottom > e.box.top) & (!byLayer | !e.active | (e.layer == layer));
     };
 
-    size_t most = big_.size();
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            most += cells_[static_cast<size_t>(y * cols_ + x)].size();
-    if (met_.size() < most) met_.resize(most);
+    // Every member is in one cell or on big_.
+    if (met_.size() < static_cast<size_t>(members_)) met_.resize(static_cast<size_t>(members_));
     const Entry** met = met_.data();
     // The finds of each cell in a run of their own.
     size_t n = 0;
