@@ -195,7 +195,10 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
                                  int x, int y, const std::vector<std::pair<int, int>>* pairs) {
     const Box tested = object->saturatedBoxAt(x, y);
     if ((object->hoFlags & (CObject::HOF_NOCOLLISION | CObject::HOF_DESTROYED)) != 0) return nullptr;
-    const CollisionGrid::Held fixed = grid_.fixedOf(*object);
+    // The grid answers when it holds every object; the walk below reads
+    // the object itself, so the grid's copy is held to it.
+    const bool gridHoldsAll = grid_.size() == run_.rhNObjects;
+    const CollisionGrid::Held fixed = gridHoldsAll ? grid_.fixedOf(*object) : CollisionGrid::Held::of(*object);
     const bool fine = fixed.fine;
     const bool filtered = fixed.sprite;
     const int layerFilter = fixed.spriteLayer;
@@ -260,13 +263,13 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
         return run_.rhOiList[static_cast<size_t>(pair.second)].get();
     };
     const CollisionGrid::KeptMask* searching = nullptr;
-    if (grid_.size() == run_.rhNObjects && fine && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1) {
+    if (gridHoldsAll && fine && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1) {
         // Its picture's own mask, which the grid keeps.
         searching = grid_.keptMask(image);
         testedMask = searching->mask;
         maskFetched = true;
     }
-    if (grid_.size() == run_.rhNObjects && grid_.near(tested, filtered, layerFilter, searching)) {
+    if (gridHoldsAll && grid_.near(tested, filtered, layerFilter, searching)) {
         auto partnerOf = [&](const CObject* c) {
             for (const auto& pair : *pairs)
                 if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList)
