@@ -320,8 +320,24 @@ void CollisionGrid::sync() {
     // When most objects changed (a swarm that moves), reading them and laying
     // every cell again in slot order costs less than moving their copies.
     if (dirty_.size() * 2 > static_cast<size_t>(count_)) {
-        for (const int slot : dirty_)
-            if (held_[static_cast<size_t>(slot)].object != nullptr) read(slot);
+        // Each object is asked for well before it is read: its header
+        // first, then the components the header names.
+        constexpr size_t kHeaderAhead = 8, kPartsAhead = 4;
+        auto objectAt = [this](size_t i) { return held_[static_cast<size_t>(dirty_[i])].object; };
+        for (size_t i = 0; i < dirty_.size(); ++i) {
+            if (i + kHeaderAhead < dirty_.size())
+                if (const CObject* o = objectAt(i + kHeaderAhead)) {
+                    __builtin_prefetch(&o->hoImgXSpot);
+                    __builtin_prefetch(&o->hoFlags);
+                    __builtin_prefetch(&o->ros);
+                }
+            if (i + kPartsAhead < dirty_.size())
+                if (const CObject* o = objectAt(i + kPartsAhead)) {
+                    __builtin_prefetch(o->ros.get());
+                    __builtin_prefetch(o->roc.get());
+                }
+            if (objectAt(i) != nullptr) read(dirty_[i]);
+        }
         dirty_.clear();
         layCells(shift_);
         fitCells();
