@@ -410,6 +410,11 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
                (b.bottom > e.box.top) & (!byLayer | !e.active | (e.layer == layer));
     };
 
+    // The cells' entries are asked for together, so that their reads wait
+    // once.
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            __builtin_prefetch(cells_[static_cast<size_t>(y * cols_ + x)].data());
     // Every member is in one cell or on big_.
     if (met_.size() < static_cast<size_t>(members_)) met_.resize(static_cast<size_t>(members_));
     const Entry** met = met_.data();
