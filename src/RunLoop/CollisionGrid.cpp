@@ -221,10 +221,10 @@ void CollisionGrid::read(int slot) {
 
 void CollisionGrid::place(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
-    int x2, y2;
-    cellsOf(r.entry.box, r.cellX, r.cellY, x2, y2);
     r.placed = r.member;
     if (!r.placed) return;
+    int x2, y2;
+    cellsOf(r.entry.box, r.cellX, r.cellY, x2, y2);
     ++members_;
     sideSum_ += countedSides(r.entry.box);
     membersChanged_ = true;
