@@ -36,10 +36,6 @@ bool holds(const Box& b, int x, int y) {
     return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
 }
 
-bool maskTested(const CObject& o) {
-    return o.hoType == COI::OBJ_SPR && o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0;
-}
-
 // The full mask of an image for an angle and scales; null without one.
 CMask* fullMask(CRun& run, int image, double angle, double sx, double sy) {
     if (!run.rhApp->imageBank) return nullptr;
@@ -62,7 +58,7 @@ CMask* currentMask(CRun& run, const CObject& o) {
 bool underPoint(CRun& run, const CObject& o, int x, int y) {
     const Box b = o.saturatedBox();
     if (!holds(b, x, y)) return false;
-    if (!maskTested(o)) return true;
+    if (!CollisionGrid::maskTested(o)) return true;
     const CMask* mask = currentMask(run, o);
     return mask != nullptr && mask->testPoint(b.left, b.top, x, y);
 }

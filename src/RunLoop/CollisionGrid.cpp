@@ -195,7 +195,8 @@ bool CollisionGrid::KeptMask::meet(const KeptMask& p, int pLeft, int pTop, const
 
 void CollisionGrid::read(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
-    const CObject& o = *held_[static_cast<size_t>(slot)].object;
+    const Held& h = held_[static_cast<size_t>(slot)];
+    const CObject& o = *h.object;
     Entry& e = r.entry;
     e.slot = slot;
     e.box = o.saturatedBox();
@@ -204,9 +205,9 @@ void CollisionGrid::read(int slot) {
     // or whose flag is off, is never collided with; every other is, actives
     // by their layer and mask, the other kinds by their box.
     r.member = (o.hoFlags & CObject::HOF_NOCOLLISION) == 0 &&
-               (!e.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
-    e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
-    e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
+               (!e.active || (h.sprite && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
+    e.layer = h.spriteLayer;
+    e.boxed = !h.fine;
     r.com = o.roc.get();
     const CRCom* com = r.com;
     if (!r.member || e.boxed || com == nullptr || com->rcAngle != 0 || com->rcScaleX != 1 || com->rcScaleY != 1) {
@@ -281,10 +282,13 @@ void CollisionGrid::remove(CObject& o) {
     --count_;
 }
 
+bool CollisionGrid::maskTested(const CObject& o) {
+    return o.hoType == COI::OBJ_SPR && o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0;
+}
+
 CollisionGrid::Held CollisionGrid::Held::of(CObject& o) {
     const bool sprite = o.hoType == COI::OBJ_SPR && o.ros;
-    return {&o, o.hoLayer, sprite ? o.ros->rsLayer : 0, sprite,
-            sprite && (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0};
+    return {&o, o.hoLayer, sprite ? o.ros->rsLayer : 0, sprite, maskTested(o)};
 }
 
 const CollisionGrid::Held* CollisionGrid::held(const CObject& o) const {

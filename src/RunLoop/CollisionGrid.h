@@ -100,6 +100,8 @@ public:
     // The side of a cell, in pixels.
     int cellSize() const { return 1 << shift_; }
 
+    // An active whose sprite collides by its mask, not by its box.
+    static bool maskTested(const CObject& o);
     // What the collision tests read of an object that is fixed when it is
     // made: its layer (hoLayer); whether it is an active with a sprite, and
     // the sprite's layer (0 without one); whether its mask is tested (its
