@@ -36,10 +36,6 @@ bool holds(const Box& b, int x, int y) {
     return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
 }
 
-bool maskTested(const CObject& o) {
-    return o.hoType == COI::OBJ_SPR && o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0;
-}
-
 // The full mask of an image for an angle and scales; null without one.
 CMask* fullMask(CRun& run, int image, double angle, double sx, double sy) {
     if (!run.rhApp->imageBank) return nullptr;
@@ -62,7 +58,7 @@ CMask* currentMask(CRun& run, const CObject& o) {
 bool underPoint(CRun& run, const CObject& o, int x, int y) {
     const Box b = o.saturatedBox();
     if (!holds(b, x, y)) return false;
-    if (!maskTested(o)) return true;
+    if (!CollisionGrid::maskTested(o)) return true;
     const CMask* mask = currentMask(run, o);
     return mask != nullptr && mask->testPoint(b.left, b.top, x, y);
 }
@@ -140,11 +136,17 @@ bool CRunCollisions::newHandle_Collisions(CObject* obj) {
 
 bool CRunCollisions::colMask_TestObject_IXY(CObject* object, int image, double angle, double scaleX,
                                             double scaleY, int x, int y, int footBand, int testType) {
-    CLayer* layer = run_.layerAt(object->hoLayer);
+    // The grid's copy of what was fixed when the object was made spares a
+    // read of its header and its sprite, and holds its pictures' own masks.
+    const CollisionGrid::Held* held = grid_.held(*object);
+    const CollisionGrid::Held fixed = held != nullptr ? *held : CollisionGrid::Held::of(*object);
+    CLayer* layer = run_.layerAt(fixed.layer);
     if (layer == nullptr) return false;
     const int kind = object->hoType;
-    if (kind == COI::OBJ_SPR && object->ros && (object->ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0) {
-        const CMask* mask = fullMask(run_, image, angle, scaleX, scaleY);
+    if (fixed.fine) {
+        const CMask* mask = held != nullptr && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1
+                                ? grid_.keptMask(image)->mask
+                                : fullMask(run_, image, angle, scaleX, scaleY);
         if (mask == nullptr) return false;
         return layer->testMask(*mask, int32::saturatingSub(x, run_.rhWindowX),
                                int32::saturatingSub(y, run_.rhWindowY), footBand, testType) != nullptr;
@@ -189,13 +191,17 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
                                  int x, int y, const std::vector<std::pair<int, int>>* pairs) {
     const Box tested = object->saturatedBoxAt(x, y);
     if ((object->hoFlags & (CObject::HOF_NOCOLLISION | CObject::HOF_DESTROYED)) != 0) return nullptr;
-    const bool fine = maskTested(*object);
-    const bool filtered = object->hoType == COI::OBJ_SPR && object->ros;
-    const int layerFilter = filtered ? object->ros->rsLayer : 0;
+    // The grid answers when it holds every object; the walk below reads
+    // the object itself, so the grid's copy is held to it.
+    const bool gridHoldsAll = grid_.size() == run_.rhNObjects;
+    const CollisionGrid::Held fixed = gridHoldsAll ? grid_.fixedOf(*object) : CollisionGrid::Held::of(*object);
+    const bool fine = fixed.fine;
+    const bool filtered = fixed.sprite;
+    const int layerFilter = fixed.spriteLayer;
 
     std::unique_ptr<std::vector<CObject*>> hits;
     bool maskFetched = false;
-    CMask* testedMask = nullptr;
+    const CMask* testedMask = nullptr;
 
     auto considerAt = [&](CObject* c, const Box& cb) {
         if ((c->hoFlags & CObject::HOF_NOCOLLISION) != 0) return;
@@ -222,7 +228,7 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
     auto consider = [&](CObject* c) { considerAt(c, c->saturatedBox()); };
     // The grid has judged box, layer, kind and flags from its records, and
     // the masks it keeps when the tested one is kept too.
-    auto considerNear = [&](const CollisionGrid::Near& n) {
+    auto considerNear = [&](const CollisionGrid::Near& n, size_t found) {
         CObject* c = n.object;
         if (c == object) return;
         if (fine && !n.boxed && !n.judged) {
@@ -240,7 +246,7 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
         if (!hits) {
             // Sized once for the candidates that are left.
             hits = std::make_unique<std::vector<CObject*>>();
-            hits->reserve(near_.size());
+            hits->reserve(found);
         }
         hits->push_back(c);
     };
@@ -252,24 +258,25 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
         if (pair.second < 0 || static_cast<size_t>(pair.second) >= run_.rhOiList.size()) return nullptr;
         return run_.rhOiList[static_cast<size_t>(pair.second)].get();
     };
-    std::vector<CollisionGrid::Near>& near = near_;
     const CollisionGrid::KeptMask* searching = nullptr;
-    if (grid_.size() == run_.rhNObjects && fine && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1) {
+    if (gridHoldsAll && fine && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1) {
         // Its picture's own mask, which the grid keeps.
-        testedMask = fullMask(run_, image, angle, scaleX, scaleY);
-        maskFetched = true;
         searching = grid_.keptMask(image);
-        if (searching->mask != testedMask) searching = nullptr;
+        testedMask = searching->mask;
+        maskFetched = true;
     }
-    if (grid_.size() == run_.rhNObjects && grid_.near(tested, filtered, layerFilter, searching, near)) {
+    if (gridHoldsAll && grid_.near(tested, filtered, layerFilter, searching)) {
         auto partnerOf = [&](const CObject* c) {
             for (const auto& pair : *pairs)
                 if (const CObjInfo* info = partnerInfo(pair); info != nullptr && info == c->hoOiList)
                     return true;
             return false;
         };
-        for (const CollisionGrid::Near& n : near)
-            if (pairs == nullptr || partnerOf(n.object)) considerNear(n);
+        const size_t found = grid_.found();
+        for (size_t i = 0; i < found; ++i) {
+            const CollisionGrid::Near n = grid_.find(i);
+            if (pairs == nullptr || partnerOf(n.object)) considerNear(n, found);
+        }
         if (hits && pairs != nullptr) {
             std::vector<CObject*> found = std::move(*hits);
             std::sort(found.begin(), found.end(),

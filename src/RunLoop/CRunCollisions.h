@@ -41,6 +41,4 @@ public:
 private:
     CRun& run_;
     CollisionGrid grid_;
-    // The grid's answer to the last search, kept to reuse its storage.
-    std::vector<CollisionGrid::Near> near_;
 };

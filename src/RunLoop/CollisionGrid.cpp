@@ -9,6 +9,7 @@
 #include "Objects/CObject.h"
 #include "Services/Int32.h"
 #include "Sprites/CMask.h"
+#include "Sprites/CRSpr.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void CollisionGrid::reset(int levelWidth, int levelHeight, int maxSlots, CImageB
     big_.clear();
     const size_t slots = static_cast<size_t>(std::max(maxSlots, 0));
     records_.assign(slots, Record{});
+    held_.assign(slots, Held{});
     dirty_.clear();
     bank_ = bank;
     bankDrops_ = bank != nullptr ? bank->drops : 0;
@@ -137,12 +139,13 @@ void CollisionGrid::forgetKeptMasks() {
 }
 
 const CollisionGrid::KeptMask* CollisionGrid::pictureMask(int image) {
+    // A kept mask is a picture's the bank held and has not dropped since.
+    const size_t index = static_cast<size_t>(image);
+    if (index < kept_.size() && kept_[index]) return kept_[index].get();
     CImage* img = bank_ != nullptr ? bank_->getImageFromHandle(image) : nullptr;
     if (img == nullptr) return &noMask_;
     // A handle the bank holds is below its count.
-    const size_t index = static_cast<size_t>(image);
     if (index >= kept_.size()) kept_.resize(index + 1);
-    if (kept_[index]) return kept_[index].get();
     auto kept = std::make_unique<KeptMask>();
     const CMask* mask = img->getMask(CMask::GCMF_OBSTACLE, 0, 1, 1);
     kept->mask = mask;
@@ -192,7 +195,8 @@ bool CollisionGrid::KeptMask::meet(const KeptMask& p, int pLeft, int pTop, const
 
 void CollisionGrid::read(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
-    const CObject& o = *r.object;
+    const Held& h = held_[static_cast<size_t>(slot)];
+    const CObject& o = *h.object;
     Entry& e = r.entry;
     e.slot = slot;
     e.box = o.saturatedBox();
@@ -201,9 +205,9 @@ void CollisionGrid::read(int slot) {
     // or whose flag is off, is never collided with; every other is, actives
     // by their layer and mask, the other kinds by their box.
     r.member = (o.hoFlags & CObject::HOF_NOCOLLISION) == 0 &&
-               (!e.active || (o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
-    e.layer = e.active && o.ros ? o.ros->rsLayer : 0;
-    e.boxed = !e.active || !o.ros || (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) != 0;
+               (!e.active || (h.sprite && (o.ros->rsFlags & CRSpr::RSFLAG_RAMBO) != 0));
+    e.layer = h.spriteLayer;
+    e.boxed = !h.fine;
     r.com = o.roc.get();
     const CRCom* com = r.com;
     if (!r.member || e.boxed || com == nullptr || com->rcAngle != 0 || com->rcScaleX != 1 || com->rcScaleY != 1) {
@@ -218,51 +222,52 @@ void CollisionGrid::read(int slot) {
 
 void CollisionGrid::place(int slot) {
     Record& r = records_[static_cast<size_t>(slot)];
-    GridPlace& p = r.object->hoGridPlace;
-    cellsOf(r.entry.box, p.x1, p.y1, p.x2, p.y2);
-    p.member = r.member;
-    if (!p.member) return;
+    r.placed = r.member;
+    if (!r.placed) return;
+    int x2, y2;
+    cellsOf(r.entry.box, r.cellX, r.cellY, x2, y2);
     ++members_;
     sideSum_ += countedSides(r.entry.box);
     membersChanged_ = true;
     const int64_t spanX = spanLength(r.entry.box.left, r.entry.box.right);
     const int64_t spanY = spanLength(r.entry.box.top, r.entry.box.bottom);
     const int64_t most = int64_t{kMaxObjectSpan} << shift_;
-    p.big = spanX > most || spanY > most;
-    if (p.big) {
+    r.big = spanX > most || spanY > most;
+    if (r.big) {
         insertSorted(big_, r.entry);
         return;
     }
     reachX_ = std::max(reachX_, spanX);
     reachY_ = std::max(reachY_, spanY);
-    insertSorted(cells_[static_cast<size_t>(p.y1 * cols_ + p.x1)], r.entry);
+    insertSorted(cells_[static_cast<size_t>(r.cellY * cols_ + r.cellX)], r.entry);
 }
 
-// Takes the slot out of the cells its object's place names, with the box it
-// was placed by still in the record.
+// Takes the slot out of the cell its record names, with the box it was
+// placed by still in the record.
 void CollisionGrid::unplace(int slot) {
-    const Record& r = records_[static_cast<size_t>(slot)];
-    GridPlace& p = r.object->hoGridPlace;
-    if (!p.member) return;
-    p.member = false;
+    Record& r = records_[static_cast<size_t>(slot)];
+    if (!r.placed) return;
+    r.placed = false;
     --members_;
     sideSum_ -= countedSides(r.entry.box);
     membersChanged_ = true;
-    if (p.big) {
+    if (r.big) {
         eraseSorted(big_, slot);
         return;
     }
-    eraseSorted(cells_[static_cast<size_t>(p.y1 * cols_ + p.x1)], slot);
+    eraseSorted(cells_[static_cast<size_t>(r.cellY * cols_ + r.cellX)], slot);
 }
 
 void CollisionGrid::add(CObject& o) {
     const int slot = o.hoNumber;
     if (o.hoGridPlace.grid != nullptr || slot < 0 || static_cast<size_t>(slot) >= records_.size() ||
-        records_[static_cast<size_t>(slot)].object != nullptr)
+        held_[static_cast<size_t>(slot)].object != nullptr)
         return;
     o.hoGridPlace = GridPlace{};
     o.hoGridPlace.grid = this;
-    records_[static_cast<size_t>(slot)].object = &o;
+    // Its kind, layers and sprite are made before the grid takes it, and
+    // stay.
+    held_[static_cast<size_t>(slot)] = Held::of(o);
     read(slot);
     place(slot);
     ++count_;
@@ -272,16 +277,29 @@ void CollisionGrid::remove(CObject& o) {
     if (o.hoGridPlace.grid != this) return;
     const int slot = o.hoNumber;
     unplace(slot);
-    records_[static_cast<size_t>(slot)].object = nullptr;
-    // A slot left on the dirty list finds no object, or one not dirty.
+    held_[static_cast<size_t>(slot)] = Held{};
     o.hoGridPlace = GridPlace{};
     --count_;
 }
 
+bool CollisionGrid::maskTested(const CObject& o) {
+    return o.hoType == COI::OBJ_SPR && o.ros && (o.ros->rsFlags & CRSpr::RSFLAG_COLBOX) == 0;
+}
+
+CollisionGrid::Held CollisionGrid::Held::of(CObject& o) {
+    const bool sprite = o.hoType == COI::OBJ_SPR && o.ros;
+    return {&o, o.hoLayer, sprite ? o.ros->rsLayer : 0, sprite, maskTested(o)};
+}
+
+const CollisionGrid::Held* CollisionGrid::held(const CObject& o) const {
+    const size_t slot = static_cast<size_t>(o.hoNumber);
+    return slot < held_.size() && held_[slot].object == &o ? &held_[slot] : nullptr;
+}
+
 void CollisionGrid::changed(CObject& o) {
     GridPlace& p = o.hoGridPlace;
-    if (p.grid != this || p.dirty) return;
-    p.dirty = true;
+    if (p.grid != this || p.listed == reads_) return;
+    p.listed = reads_;
     dirty_.push_back(o.hoNumber);
     // Objects made and killed between searches leave stale slots; binning
     // early keeps the list within the objects held.
@@ -293,24 +311,36 @@ void CollisionGrid::forgetDroppedMasks() {
     bankDrops_ = bank_->drops;
     forgetKeptMasks();
     for (size_t slot = 0; slot < records_.size(); ++slot) {
-        Record& r = records_[slot];
-        r.maskPicture = kNoPicture;
-        if (r.object == nullptr || r.object->hoGridPlace.dirty) continue;
-        r.object->hoGridPlace.dirty = true;
-        dirty_.push_back(static_cast<int>(slot));
+        records_[slot].maskPicture = kNoPicture;
+        if (held_[slot].object != nullptr) dirty_.push_back(static_cast<int>(slot));
     }
 }
 
 void CollisionGrid::sync() {
     forgetDroppedMasks();
+    // Reading a slot again is harmless: one listed twice, or whose object
+    // left and another came, is read as it stands.
+    if (!dirty_.empty()) ++reads_;
     // When most objects changed (a swarm that moves), reading them and laying
     // every cell again in slot order costs less than moving their copies.
     if (dirty_.size() * 2 > static_cast<size_t>(count_)) {
-        for (const int slot : dirty_) {
-            CObject* o = records_[static_cast<size_t>(slot)].object;
-            if (o == nullptr || !o->hoGridPlace.dirty) continue;
-            o->hoGridPlace.dirty = false;
-            read(slot);
+        // Each object is asked for well before it is read: its header
+        // first, then the components the header names.
+        constexpr size_t kHeaderAhead = 8, kPartsAhead = 4;
+        auto objectAt = [this](size_t i) { return held_[static_cast<size_t>(dirty_[i])].object; };
+        for (size_t i = 0; i < dirty_.size(); ++i) {
+            if (i + kHeaderAhead < dirty_.size())
+                if (const CObject* o = objectAt(i + kHeaderAhead)) {
+                    __builtin_prefetch(&o->hoImgXSpot);
+                    __builtin_prefetch(&o->hoFlags);
+                    __builtin_prefetch(&o->ros);
+                }
+            if (i + kPartsAhead < dirty_.size())
+                if (const CObject* o = objectAt(i + kPartsAhead)) {
+                    __builtin_prefetch(o->ros.get());
+                    __builtin_prefetch(o->roc.get());
+                }
+            if (objectAt(i) != nullptr) read(dirty_[i]);
         }
         dirty_.clear();
         layCells(shift_);
@@ -318,23 +348,20 @@ void CollisionGrid::sync() {
         return;
     }
     for (const int slot : dirty_) {
+        if (held_[static_cast<size_t>(slot)].object == nullptr) continue;
         Record& r = records_[static_cast<size_t>(slot)];
-        CObject* o = r.object;
-        if (o == nullptr || !o->hoGridPlace.dirty) continue;
-        GridPlace& p = o->hoGridPlace;
-        p.dirty = false;
         const Record before = r;
         read(slot);
         int x1, y1, x2, y2;
         cellsOf(r.entry.box, x1, y1, x2, y2);
-        if (r.member == p.member && x1 == p.x1 && y1 == p.y1 && x2 == p.x2 && y2 == p.y2 &&
+        if (r.member == r.placed && x1 == r.cellX && y1 == r.cellY &&
             spanLength(r.entry.box.left, r.entry.box.right) == spanLength(before.entry.box.left, before.entry.box.right) &&
             spanLength(r.entry.box.top, r.entry.box.bottom) == spanLength(before.entry.box.top, before.entry.box.bottom)) {
             if (!r.member) continue;
             // Same cell and length: its copy takes the new box.
             sideSum_ += countedSides(r.entry.box) - countedSides(before.entry.box);
             membersChanged_ = true;
-            updateSorted(p.big ? big_ : cells_[static_cast<size_t>(y1 * cols_ + x1)], r.entry);
+            updateSorted(r.big ? big_ : cells_[static_cast<size_t>(y1 * cols_ + x1)], r.entry);
             continue;
         }
         const Record now = r;
@@ -371,12 +398,11 @@ void CollisionGrid::layCells(int shift) {
     sideSum_ = 0;
     reachX_ = reachY_ = 1;
     for (size_t slot = 0; slot < records_.size(); ++slot)
-        if (records_[slot].object != nullptr) place(static_cast<int>(slot));
+        if (held_[slot].object != nullptr) place(static_cast<int>(slot));
 }
 
-bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* searching,
-                         std::vector<Near>& out) {
-    out.clear();
+bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* searching) {
+    found_ = 0;
     sync();
     int x1, y1, x2, y2;
     searchedCells(b, x1, y1, x2, y2);
@@ -388,11 +414,13 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
                (b.bottom > e.box.top) & (!byLayer | !e.active | (e.layer == layer));
     };
 
-    size_t most = big_.size();
+    // The cells' entries are asked for together, so that their reads wait
+    // once.
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            most += cells_[static_cast<size_t>(y * cols_ + x)].size();
-    if (met_.size() < most) met_.resize(most);
+            __builtin_prefetch(cells_[static_cast<size_t>(y * cols_ + x)].data());
+    // Every member is in one cell or on big_.
+    if (met_.size() < static_cast<size_t>(members_)) met_.resize(static_cast<size_t>(members_));
     const Entry** met = met_.data();
     // The finds of each cell in a run of their own.
     size_t n = 0;
@@ -413,6 +441,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
         }
 
     const bool judging = searching != nullptr && searching->words;
+    judged_ = judging;
     if (judging) {
         size_t hits = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -437,13 +466,6 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
             std::sort(met, met + n, bySlot);
         }
     }
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& e = *met[i];
-        const Record& r = records_[static_cast<size_t>(e.slot)];
-        const KeptMask* kept = keptOf(e);
-        out.push_back({r.object, kept != nullptr ? kept->mask : nullptr, e.boxed || kept != nullptr ? nullptr : r.com,
-                       e.box, e.active, e.boxed, kept != nullptr, judging && e.words});
-    }
+    found_ = n;
     return true;
 }

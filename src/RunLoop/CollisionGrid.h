@@ -77,18 +77,48 @@ public:
         // one already.
         bool active, boxed, maskKept, judged;
     };
-    // Puts in out (emptied first), in slot order, every held object that
-    // others can collide with whose box overlaps b, with that box; with
-    // byLayer, actives on a layer other than layer are left out. With a
-    // searching mask that has words, placed at b's top-left corner, the
-    // finds whose kept masks have words too are tested against it here:
-    // those it misses are left out, the others come judged. Returns false,
-    // leaving out empty, when b spans so many cells that walking every
-    // object is the cheaper search.
-    bool near(const Box& b, bool byLayer, int layer, const KeptMask* searching, std::vector<Near>& out);
+    // Finds, in slot order, every held object that others can collide with
+    // whose box overlaps b; with byLayer, actives on a layer other than
+    // layer are left out. With a searching mask that has words, placed at
+    // b's top-left corner, the finds whose kept masks have words too are
+    // tested against it here: those it misses are left out, the others come
+    // judged. Returns false, finding nothing, when b spans so many cells
+    // that walking every object is the cheaper search.
+    bool near(const Box& b, bool byLayer, int layer, const KeptMask* searching);
+    // The finds of the last search, valid until the next search or change
+    // of the grid; each made as it is asked for, so the fields a caller
+    // does not read cost nothing.
+    size_t found() const { return found_; }
+    Near find(size_t i) const {
+        const Entry& e = *met_[i];
+        const KeptMask* kept = keptOf(e);
+        return {held_[static_cast<size_t>(e.slot)].object, kept != nullptr ? kept->mask : nullptr,
+                e.boxed || kept != nullptr ? nullptr : records_[static_cast<size_t>(e.slot)].com,
+                e.box, e.active, e.boxed, kept != nullptr, judged_ && e.words};
+    }
 
     // The side of a cell, in pixels.
     int cellSize() const { return 1 << shift_; }
+
+    // An active whose sprite collides by its mask, not by its box.
+    static bool maskTested(const CObject& o);
+    // What the collision tests read of an object that is fixed when it is
+    // made: its layer (hoLayer); whether it is an active with a sprite, and
+    // the sprite's layer (0 without one); whether its mask is tested (its
+    // sprite does not collide by its box).
+    struct Held {
+        CObject* object = nullptr;
+        int layer = 0, spriteLayer = 0;
+        bool sprite = false, fine = false;
+        static Held of(CObject& o);
+    };
+    // The grid's copy for an object it holds (so the object's header and
+    // sprite are left unread), null for any other.
+    const Held* held(const CObject& o) const;
+    Held fixedOf(CObject& o) const {
+        const Held* h = held(o);
+        return h != nullptr ? *h : Held::of(o);
+    }
 
 private:
     static constexpr int kMaxCells = 1 << 16;
@@ -113,12 +143,15 @@ private:
     };
     struct Record {
         Entry entry;
-        CObject* object = nullptr;
         const CRCom* com = nullptr;
         // The picture whose mask the entry keeps; kNoPicture for none.
         int maskPicture = kNoPicture;
-        // In the cells: others can collide with it.
+        // The cell it was placed in.
+        int cellX = 0, cellY = 0;
+        // Others can collide with it.
         bool member = false;
+        // In the cells or, spanning too many, on big_.
+        bool placed = false, big = false;
     };
     static constexpr int kNoPicture = -0x7FFFFFFF - 1;
 
@@ -155,8 +188,14 @@ private:
     // The members too large for cells, in slot order; every search reads them.
     std::vector<Entry> big_;
     std::vector<Record> records_;
-    // Slots whose objects changed since the last search.
+    // By slot, apart from the records: the searches and the backdrop tests
+    // read only these.
+    std::vector<Held> held_;
+    // Slots whose objects changed since the last search; a slot may be
+    // listed twice, or after its object left.
     std::vector<int> dirty_;
+    // Re-reads of the listed objects so far.
+    uint64_t reads_ = 1;
     CImageBank* bank_ = nullptr;
     // The bank's drop count when the kept masks were looked up.
     uint32_t bankDrops_ = 0;
@@ -166,8 +205,12 @@ private:
     KeptMask noMask_;
     // By index: none, then noMask_ and the kept masks in the order made.
     std::vector<const KeptMask*> keptList_;
-    // A search's finds, cell by cell: each cell's run is in slot order.
+    // A search's finds, cell by cell: each cell's run is in slot order;
+    // then, its first found_, in slot order.
     std::vector<const Entry*> met_;
+    size_t found_ = 0;
+    // The last search tested the kept masks.
+    bool judged_ = false;
     int count_ = 0;
     // Members and the sums of their sides, for the cells' size.
     int members_ = 0;

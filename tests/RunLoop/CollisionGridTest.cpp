@@ -37,10 +37,13 @@ writer::ImageDesc disc(int handle, int side, uint32_t rgb) {
 }
 
 // Three definitions over 640 x 480: small discs, squares and one picture
-// wider than the grid lets an object be held in cells.
+// wider than the grid lets an object be held in cells; a fifth of the
+// objects on a second layer, which the overlap search of actives keeps
+// apart.
 writer::AppDesc swarm(std::mt19937& random) {
     auto d = game();
     d.frames[0].virtualRect = writer::RectDesc{0, 0, 640, 480};
+    d.frames[0].layers.resize(2);
     d.images = {disc(0, 24, kRed), picture(1, 16, 16, 8, 8, kGreen), picture(2, 300, 200, 0, 0, kBlue)};
     d.objects = {active(0, showing(0)), active(1, showing(1)), active(2, showing(2))};
     for (int i = 0; i < 150; ++i)
@@ -49,7 +52,7 @@ writer::AppDesc swarm(std::mt19937& random) {
                                                   : i < 149 ? 1
                                                             : 2,
                                                   static_cast<int>(random() % 700) - 30,
-                                                  static_cast<int>(random() % 540) - 30));
+                                                  static_cast<int>(random() % 540) - 30, i % 5 == 4 ? 1 : 0));
     return d;
 }
 

@@ -17,6 +17,7 @@
 #include "OI/COC.h"
 #include "RunLoop/CObjInfo.h"
 #include "RunLoop/CRun.h"
+#include "RunLoop/CRunCollisions.h"
 #include "Services/CRect.h"
 #include "writer/BackdropWriter.h"
 
@@ -104,6 +105,10 @@ TEST(Collision, ObjectAgainstBackdropsByBox) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " layer " << c.layer << " type " << c.type);
         CObject& o = parked.add(TEXT, 0, 0, 4, 4, c.layer);
         EXPECT_EQ(run.colMask_TestObject_IXY(&o, -1, 0, 1, 1, c.x, c.y, c.footBand, c.type), c.hit);
+        // Held by the grid, the test reads the grid's copy of its layer.
+        run.collisions->grid().add(o);
+        EXPECT_EQ(run.colMask_TestObject_IXY(&o, -1, 0, 1, 1, c.x, c.y, c.footBand, c.type), c.hit);
+        run.collisions->grid().remove(o);
     }
 }
 
@@ -162,6 +167,10 @@ TEST(Collision, ActiveAgainstBackdropsByMaskOrBox) {
         CObject& o = parked.active(0, 0, 4, 4, 0, c.colBox ? CRSpr::RSFLAG_COLBOX : 0);
         o.roc->rcImage = img;
         EXPECT_EQ(run.colMask_TestObject_IXY(&o, img, 0, 1, 1, c.x, 12, 0, OBSTACLE), c.hit);
+        // Held by the grid, the test reads the grid's copy of the object.
+        run.collisions->grid().add(o);
+        EXPECT_EQ(run.colMask_TestObject_IXY(&o, img, 0, 1, 1, c.x, 12, 0, OBSTACLE), c.hit);
+        run.collisions->grid().remove(o);
     }
 }
 
