@@ -23,6 +23,10 @@ namespace {
 constexpr uint64_t kKeepFrames = 120;
 // Children whose nodes are fetched ahead of the walk.
 constexpr size_t kWalkAhead = 8;
+// Planes of this many children are walked in slices on the pool, of at
+// least this many each.
+constexpr size_t kPlaneChildren = 4096;
+constexpr size_t kSliceChildren = 1024;
 // Larger shapes (level-sized fills, say) are drawn directly every frame.
 constexpr int kMaxRasterSide = 4096;
 constexpr int64_t kMaxRasterArea = int64_t(4) << 20;
@@ -433,17 +437,10 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
             return;
         }
         const std::vector<DisplayObject*>& children = container.children();
-        for (size_t i = 0; i < children.size(); ++i) {
-            // A plane of many sprites is walked faster than their nodes
-            // come from memory: the next ones are asked for ahead.
-            if (i + kWalkAhead < children.size()) {
-                const char* ahead = reinterpret_cast<const char*>(children[i + kWalkAhead]);
-                for (size_t line = 0; line < sizeof(BitmapNode); line += 64)
-                    __builtin_prefetch(ahead + line);
-            }
-            const DisplayObject& child = *children[i];
-            if (!collectPlainBitmap(child, alpha, m, clip)) collect(child, alpha, m, clip);
-        }
+        if (!bands_.empty() && children.size() >= kPlaneChildren)
+            collectPlane(children, alpha, m, clip);
+        else
+            collectChildren(children, alpha, m, clip);
         return;
     }
     case DisplayObject::Kind::Bitmap: {
@@ -454,7 +451,7 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
         if (alpha >= 1 && entry->image && pureIntegerTranslation(m)) {
             // An untransformed picture at a whole-pixel place, composited
             // straight onto the frame.
-            addComposite(*entry, *bitmap, int(m.x0), int(m.y0), clip);
+            addComposite(items_, *entry, *bitmap, int(m.x0), int(m.y0), clip);
             return;
         }
         break;
@@ -465,25 +462,92 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
     addSubtree(node, inheritedAlpha, parent, m, clip);
 }
 
-// What skipped, nodeMatrix, needsGroup and the bitmap case of collect
-// decide, for the one kind of node they all let through unchanged.
-bool CairoRenderer::collectPlainBitmap(const DisplayObject& node, double inheritedAlpha,
-                                       const cairo_matrix_t& parent, const DeviceClip& clip) {
-    if (node.kind() != DisplayObject::Kind::Bitmap || !node.visible || inheritedAlpha < 1 || !(node.alpha >= 1) ||
-        !std::isfinite(node.alpha) || node.clip || needsGroup(node) || !wholePixelMove(parent, node))
-        return false;
-    const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
-    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return true;
-    BitmapEntry* entry = bitmapEntry(*bitmap);
-    if (!entry->surface) return true;
-    const double left = parent.x0 + node.x, top = parent.y0 + node.y;
-    if (!entry->image || std::abs(left) >= (1 << 24) || std::abs(top) >= (1 << 24)) return false;
-    addComposite(*entry, *bitmap, int(left), int(top), clip);
-    return true;
+namespace {
+
+// A plane of many sprites is walked faster than their nodes come from
+// memory: the next ones are asked for ahead.
+void fetchAhead(const std::vector<DisplayObject*>& children, size_t i, size_t end) {
+    if (i + kWalkAhead >= end) return;
+    const char* ahead = reinterpret_cast<const char*>(children[i + kWalkAhead]);
+    for (size_t line = 0; line < sizeof(BitmapNode); line += 64)
+        __builtin_prefetch(ahead + line);
 }
 
-void CairoRenderer::addComposite(BitmapEntry& entry, const Bitmap& bitmap, int left, int top,
+} // namespace
+
+void CairoRenderer::collectChildren(const std::vector<DisplayObject*>& children, double alpha,
+                                    const cairo_matrix_t& m, const DeviceClip& clip) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        fetchAhead(children, i, children.size());
+        collectChild(*children[i], alpha, m, clip);
+    }
+}
+
+void CairoRenderer::collectChild(const DisplayObject& node, double alpha, const cairo_matrix_t& m,
                                  const DeviceClip& clip) {
+    const auto find = [this](const Bitmap& b) { return bitmapEntry(b); };
+    if (plainBitmap(node, alpha, m, clip, find, items_) == Plain::Other) collect(node, alpha, m, clip);
+}
+
+void CairoRenderer::collectPlane(const std::vector<DisplayObject*>& children, double alpha,
+                                 const cairo_matrix_t& m, const DeviceClip& clip) {
+    RenderPool& pool = RenderPool::shared();
+    const size_t count = std::clamp(children.size() / kSliceChildren, size_t{1}, size_t(2 * pool.threads()));
+    // A plane among the children left to this thread takes the slices after these.
+    const size_t base = slicesInUse_;
+    while (slices_.size() < base + count)
+        slices_.push_back(std::make_unique<Slice>());
+    pool.run(static_cast<int>(count), [&](int i) {
+        Slice& slice = *slices_[base + size_t(i)];
+        slice.items.clear();
+        slice.others.clear();
+        slice.recent.fill({});
+        const auto find = [this, &slice](const Bitmap& b) { return readyBitmap(slice.recent, b); };
+        const size_t begin = children.size() * size_t(i) / count, end = children.size() * size_t(i + 1) / count;
+        for (size_t k = begin; k < end; ++k) {
+            fetchAhead(children, k, end);
+            if (plainBitmap(*children[k], alpha, m, clip, find, slice.items) == Plain::Other)
+                slice.others.emplace_back(slice.items.size(), k);
+        }
+    });
+    slicesInUse_ = base + count;
+    for (size_t i = 0; i < count; ++i) {
+        const Slice& slice = *slices_[base + i];
+        size_t done = 0;
+        for (const auto& [at, child] : slice.others) {
+            items_.insert(items_.end(), slice.items.begin() + std::ptrdiff_t(done),
+                          slice.items.begin() + std::ptrdiff_t(at));
+            done = at;
+            collectChild(*children[child], alpha, m, clip);
+        }
+        items_.insert(items_.end(), slice.items.begin() + std::ptrdiff_t(done), slice.items.end());
+    }
+    slicesInUse_ = base;
+}
+
+// What skipped, nodeMatrix, needsGroup and the bitmap case of collect
+// decide, for the one kind of node they all let through unchanged.
+template <typename Find>
+CairoRenderer::Plain CairoRenderer::plainBitmap(const DisplayObject& node, double inheritedAlpha,
+                                                const cairo_matrix_t& parent, const DeviceClip& clip, Find find,
+                                                std::vector<Item>& items) {
+    if (!node.visible) return Plain::Nothing;
+    if (node.kind() != DisplayObject::Kind::Bitmap || inheritedAlpha < 1 || !(node.alpha >= 1) ||
+        !std::isfinite(node.alpha) || node.clip || needsGroup(node) || !wholePixelMove(parent, node))
+        return Plain::Other;
+    const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
+    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return Plain::Nothing;
+    const BitmapEntry* entry = find(*bitmap);
+    if (entry == nullptr) return Plain::Other;
+    if (!entry->surface) return Plain::Nothing;
+    const double left = parent.x0 + node.x, top = parent.y0 + node.y;
+    if (!entry->image || std::abs(left) >= (1 << 24) || std::abs(top) >= (1 << 24)) return Plain::Other;
+    addComposite(items, *entry, *bitmap, int(left), int(top), clip);
+    return Plain::Added;
+}
+
+void CairoRenderer::addComposite(std::vector<Item>& items, const BitmapEntry& entry, const Bitmap& bitmap, int left,
+                                 int top, const DeviceClip& clip) {
     Item item;
     item.image = entry.image.get();
     item.left = left;
@@ -492,7 +556,7 @@ void CairoRenderer::addComposite(BitmapEntry& entry, const Bitmap& bitmap, int l
     item.y0 = std::max(top, clip.y0);
     item.x1 = std::min(left + bitmap.width(), clip.x1);
     item.y1 = std::min(top + bitmap.height(), clip.y1);
-    if (item.x0 < item.x1 && item.y0 < item.y1) items_.push_back(item);
+    if (item.x0 < item.x1 && item.y0 < item.y1) items.push_back(item);
 }
 
 void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
@@ -1006,7 +1070,7 @@ CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
         recent = {bitmap.id(), &found.first->second};
     }
     BitmapEntry& entry = *recent.entry;
-    entry.lastUsed = frame_;
+    entry.lastUsed.store(frame_, std::memory_order_relaxed);
     if (inserted || entry.version != bitmap.version()) {
         entry.image.reset();
         entry.surface = surfaceFromBitmap(bitmap);
@@ -1027,6 +1091,17 @@ CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
         }
     }
     return &entry;
+}
+
+CairoRenderer::BitmapEntry* CairoRenderer::readyBitmap(RecentBitmaps& recent, const Bitmap& bitmap) {
+    RecentBitmap& found = recent[bitmap.id() % kRecentBitmaps];
+    if (found.entry == nullptr || found.id != bitmap.id()) {
+        const auto it = bitmaps_.find(bitmap.id());
+        if (it == bitmaps_.end()) return nullptr;
+        found = {bitmap.id(), &it->second};
+        it->second.lastUsed.store(frame_, std::memory_order_relaxed);
+    }
+    return found.entry->version == bitmap.version() ? found.entry : nullptr;
 }
 
 const CairoRenderer::BitmapEntry* CairoRenderer::findBitmap(const Bitmap& bitmap) const {

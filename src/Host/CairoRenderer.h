@@ -6,7 +6,9 @@
 // A render first walks the tree on the calling thread: it brings every cache
 // up to date and flattens the tree into a list of items, untransformed
 // bitmaps at whole-pixel places as direct composites and everything else as
-// subtrees drawn through cairo. Horizontal bands of the target then draw the
+// subtrees drawn through cairo. A plane of many children is walked in slices
+// on the render pool; what a slice cannot settle from ready caches alone it
+// leaves to the calling thread, in its place in the list. Horizontal bands of the target then draw the
 // list, each clipped to its rows, on the render pool. Cairo places a
 // transformed source by the extents of what it draws, so an item that
 // samples a picture or a gradient under a turn, a scale or a fraction of a
@@ -18,6 +20,7 @@
 #include <pixman.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -60,7 +63,8 @@ private:
         // The same pixels for direct composites; made on first use.
         PixmanImagePtr image;
         uint64_t version;
-        uint64_t lastUsed;
+        // Marked by the slices of a plane side by side.
+        std::atomic<uint64_t> lastUsed{0};
     };
     // Pixel rectangle [left, left + width) x [top, top + height) of shape
     // coordinates that the surface covers.
@@ -120,6 +124,18 @@ private:
         BitmapEntry* entry = nullptr;
     };
     static constexpr size_t kRecentBitmaps = 64;
+    using RecentBitmaps = std::array<RecentBitmap, kRecentBitmaps>;
+    // Part of a plane's children walked by one thread of the pool: the items
+    // it added, and the children it left to the calling thread, each with
+    // the count of items before it.
+    struct Slice {
+        std::vector<Item> items;
+        std::vector<std::pair<size_t, size_t>> others;
+        RecentBitmaps recent;
+    };
+    // What a plain picture adds: a composite, nothing at all, or whatever
+    // collect makes of it.
+    enum class Plain { Added, Nothing, Other };
 
     void resetContext(Band& band);
     void narrowClip(Band& band, const ClipRect& c);
@@ -129,12 +145,22 @@ private:
 
     // The walk before the bands: caches made, the item list filled.
     void collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent, DeviceClip clip);
+    // The children of a translated container, in order.
+    void collectChildren(const std::vector<DisplayObject*>& children, double alpha, const cairo_matrix_t& m,
+                         const DeviceClip& clip);
+    // The same for a plane of many, sliced on the pool.
+    void collectPlane(const std::vector<DisplayObject*>& children, double alpha, const cairo_matrix_t& m,
+                      const DeviceClip& clip);
+    void collectChild(const DisplayObject& node, double alpha, const cairo_matrix_t& m, const DeviceClip& clip);
     // The common child of a translated container: a plain picture at a
-    // whole-pixel place, added with no matrix work. False, having done
-    // nothing, for any other node, which collect takes.
-    bool collectPlainBitmap(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
-                            const DeviceClip& clip);
-    void addComposite(BitmapEntry& entry, const Bitmap& bitmap, int left, int top, const DeviceClip& clip);
+    // whole-pixel place, added to items with no matrix work. Other, having
+    // done nothing, for any other node, which collect takes, and for a
+    // picture whose entry find does not give.
+    template <typename Find>
+    static Plain plainBitmap(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                             const DeviceClip& clip, Find find, std::vector<Item>& items);
+    static void addComposite(std::vector<Item>& items, const BitmapEntry& entry, const Bitmap& bitmap, int left,
+                             int top, const DeviceClip& clip);
     // The node, a subtree item, fills every pixel of the target with an
     // opaque colour, hiding whatever was drawn before.
     bool fillsTarget(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
@@ -145,6 +171,8 @@ private:
     // depends on the extents cairo draws over (see above).
     bool prepare(const DisplayObject& node, const cairo_matrix_t& own);
     BitmapEntry* bitmapEntry(const Bitmap& bitmap);
+    // The entry when it is up to date, for the slices: found, never made.
+    BitmapEntry* readyBitmap(RecentBitmaps& recent, const Bitmap& bitmap);
     // nullptr when the shape is too large to keep as a raster.
     ShapeEntry* shapeRaster(const Graphics& graphics);
     bool rasterise(ShapeEntry& entry, std::span<const DrawCommand> commands, bool keepOld);
@@ -175,6 +203,9 @@ private:
     Band whole_;
     std::vector<Item> items_;
     std::vector<Subtree> subtrees_;
+    // Those of the plane being merged and below come first.
+    std::vector<std::unique_ptr<Slice>> slices_;
+    size_t slicesInUse_ = 0;
     // One past the last item that fills the whole target; 0 for none.
     size_t covered_ = 0;
     // One pixel that new sources are drawn onto once, on the calling thread,
@@ -184,7 +215,7 @@ private:
     uint32_t scratchPixel_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, BitmapEntry> bitmaps_;
-    std::array<RecentBitmap, kRecentBitmaps> recent_{};
+    RecentBitmaps recent_{};
     std::unordered_map<uint64_t, ShapeEntry> shapes_;
 };
 
