@@ -299,6 +299,9 @@ void CairoRenderer::render(const DisplayObject& root) {
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     collect(root, 1.0, identity, DeviceClip{0, 0, width_, height_, true});
+    rows_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        rows_[i] = {items_[i].y0, items_[i].y1};
     // The black ground is cleared only where the frame's drawing does not
     // cover it anyway; what an opaque fill of the whole target covers is
     // not drawn at all.
@@ -636,12 +639,12 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
     cairo_t* cr = band.cr.get();
     cairo_surface_mark_dirty(band.surface.get());
     for (size_t i = from; i < to; ++i) {
+        if (rows_[i].y0 >= band.bottom || rows_[i].y1 <= band.top) continue;
         const Item& item = items_[i];
         if (item.image) {
             const int y0 = std::max(item.y0, band.top), y1 = std::min(item.y1, band.bottom);
-            if (y0 < y1)
-                pixman_image_composite32(PIXMAN_OP_OVER, item.image, nullptr, band.image.get(), item.x0 - item.left,
-                                         y0 - item.top, 0, 0, item.x0, y0, item.x1 - item.x0, y1 - y0);
+            pixman_image_composite32(PIXMAN_OP_OVER, item.image, nullptr, band.image.get(), item.x0 - item.left,
+                                     y0 - item.top, 0, 0, item.x0, y0, item.x1 - item.x0, y1 - y0);
             continue;
         }
         // Under the clips of the containers it was collected through.

@@ -110,6 +110,11 @@ private:
         // Drawn over the whole target rather than band by band.
         bool whole = false;
     };
+    // The rows an item reaches, apart, so that a band passes over the items
+    // of others fast.
+    struct Rows {
+        int y0, y1;
+    };
     // A node's subtree drawn through cairo under its parent's matrix (a
     // translation) and alpha.
     struct Subtree {
@@ -202,6 +207,7 @@ private:
     // All rows, for the items drawn over the whole target.
     Band whole_;
     std::vector<Item> items_;
+    std::vector<Rows> rows_;
     std::vector<Subtree> subtrees_;
     // Those of the plane being merged and below come first.
     std::vector<std::unique_ptr<Slice>> slices_;
