@@ -11,6 +11,7 @@
 #include <pixman.h>
 
 #include "Host/DrawRules.h"
+#include "Host/PixelOver.h"
 #include "Host/RenderPool.h"
 #include "Host/TextLayout.h"
 
@@ -104,6 +105,19 @@ void paint(cairo_t* cr, double alpha) {
 bool isImage(cairo_surface_t* s) {
     return s != nullptr && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
            cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+}
+
+// The picture's [sx, sx + width) x [sy, sy + height) over the target at x, y.
+void compositeOver(pixman_image_t* target, pixman_image_t* picture, int sx, int sy, int x, int y, int width,
+                   int height) {
+    const ptrdiff_t to = pixman_image_get_stride(target) / 4, from = pixman_image_get_stride(picture) / 4;
+    if (sx >= 0 && sy >= 0 && sx + width <= pixman_image_get_width(picture) &&
+        sy + height <= pixman_image_get_height(picture) && x >= 0 && y >= 0 &&
+        x + width <= pixman_image_get_width(target) && y + height <= pixman_image_get_height(target) &&
+        overRect(pixman_image_get_data(target) + y * to + x, to, pixman_image_get_data(picture) + sy * from + sx, from,
+                 width, height))
+        return;
+    pixman_image_composite32(PIXMAN_OP_OVER, picture, nullptr, target, sx, sy, 0, 0, x, y, width, height);
 }
 
 uint32_t* row(cairo_surface_t* s, int y) {
@@ -643,8 +657,8 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
         const Item& item = items_[i];
         if (item.image) {
             const int y0 = std::max(item.y0, band.top), y1 = std::min(item.y1, band.bottom);
-            pixman_image_composite32(PIXMAN_OP_OVER, item.image, nullptr, band.image.get(), item.x0 - item.left,
-                                     y0 - item.top, 0, 0, item.x0, y0, item.x1 - item.x0, y1 - y0);
+            compositeOver(band.image.get(), item.image, item.x0 - item.left, y0 - item.top, item.x0, y0,
+                          item.x1 - item.x0, y1 - y0);
             continue;
         }
         // Under the clips of the containers it was collected through.
@@ -1025,8 +1039,7 @@ void CairoRenderer::drawBitmap(Band& band, const BitmapNode& node, double alpha)
         const int x1 = std::min(left + node.bitmap->width(), clip.x1);
         const int y1 = std::min(top + node.bitmap->height(), clip.y1);
         if (x0 < x1 && y0 < y1)
-            pixman_image_composite32(PIXMAN_OP_OVER, entry->image.get(), nullptr, band.image.get(), x0 - left,
-                                     y0 - top, 0, 0, x0, y0, x1 - x0, y1 - y0);
+            compositeOver(band.image.get(), entry->image.get(), x0 - left, y0 - top, x0, y0, x1 - x0, y1 - y0);
         return;
     }
     cairo_set_source_surface(cr, surface, 0, 0);
