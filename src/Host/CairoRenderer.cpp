@@ -482,8 +482,9 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
 namespace {
 
 // A plane of many sprites is walked faster than their nodes come from
-// memory: the next ones are asked for ahead.
-void fetchAhead(const std::vector<DisplayObject*>& children, size_t i, size_t end) {
+// memory: the next ones are asked for ahead. Inlined, or the compiler drops
+// a call that has no effect but the hint.
+[[gnu::always_inline]] inline void fetchAhead(const std::vector<DisplayObject*>& children, size_t i, size_t end) {
     if (i + kWalkAhead >= end) return;
     const char* ahead = reinterpret_cast<const char*>(children[i + kWalkAhead]);
     for (size_t line = 0; line < sizeof(BitmapNode); line += 64)
