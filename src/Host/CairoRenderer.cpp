@@ -107,19 +107,6 @@ bool isImage(cairo_surface_t* s) {
            cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
 }
 
-// The picture's [sx, sx + width) x [sy, sy + height) over the target at x, y.
-void compositeOver(pixman_image_t* target, pixman_image_t* picture, int sx, int sy, int x, int y, int width,
-                   int height) {
-    const ptrdiff_t to = pixman_image_get_stride(target) / 4, from = pixman_image_get_stride(picture) / 4;
-    if (sx >= 0 && sy >= 0 && sx + width <= pixman_image_get_width(picture) &&
-        sy + height <= pixman_image_get_height(picture) && x >= 0 && y >= 0 &&
-        x + width <= pixman_image_get_width(target) && y + height <= pixman_image_get_height(target) &&
-        overRect(pixman_image_get_data(target) + y * to + x, to, pixman_image_get_data(picture) + sy * from + sx, from,
-                 width, height))
-        return;
-    pixman_image_composite32(PIXMAN_OP_OVER, picture, nullptr, target, sx, sy, 0, 0, x, y, width, height);
-}
-
 uint32_t* row(cairo_surface_t* s, int y) {
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
                                        static_cast<size_t>(y) *
@@ -270,6 +257,8 @@ CairoRenderer::CairoRenderer(int width, int height, int threads)
       scratch_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       scratchImage_(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &scratchPixel_, 4)) {
     const int rows = std::max(cairo_image_surface_get_height(target_.get()), 0);
+    targetPixels_ = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target_.get()));
+    targetStride_ = cairo_image_surface_get_stride(target_.get()) / 4;
     whole_.bottom = rows;
     resetContext(whole_);
     const int count = std::clamp(threads > 0 ? threads : RenderPool::shared().threads(), 1, std::max(rows, 1));
@@ -567,7 +556,7 @@ CairoRenderer::Plain CairoRenderer::plainBitmap(const DisplayObject& node, doubl
 void CairoRenderer::addComposite(std::vector<Item>& items, const BitmapEntry& entry, const Bitmap& bitmap, int left,
                                  int top, const DeviceClip& clip) {
     Item item;
-    item.image = entry.image.get();
+    item.picture = &entry;
     item.left = left;
     item.top = top;
     item.x0 = std::max(left, clip.x0);
@@ -656,10 +645,10 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         if (rows_[i].y0 >= band.bottom || rows_[i].y1 <= band.top) continue;
         const Item& item = items_[i];
-        if (item.image) {
+        if (item.picture) {
             const int y0 = std::max(item.y0, band.top), y1 = std::min(item.y1, band.bottom);
-            compositeOver(band.image.get(), item.image, item.x0 - item.left, y0 - item.top, item.x0, y0,
-                          item.x1 - item.x0, y1 - y0);
+            compositeOver(band, *item.picture, item.x0 - item.left, y0 - item.top, item.x0, y0, item.x1 - item.x0,
+                          y1 - y0);
             continue;
         }
         // Under the clips of the containers it was collected through.
@@ -685,6 +674,15 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) resetContext(band);
 }
 
+
+void CairoRenderer::compositeOver(const Band& band, const BitmapEntry& picture, int sx, int sy, int x, int y,
+                                  int width, int height) const {
+    if (overRect(targetPixels_ + y * targetStride_ + x, targetStride_, picture.pixels + sy * picture.stride + sx,
+                 picture.stride, width, height))
+        return;
+    pixman_image_composite32(PIXMAN_OP_OVER, picture.image.get(), nullptr, band.image.get(), sx, sy, 0, 0, x, y,
+                             width, height);
+}
 
 void CairoRenderer::drawNode(Band& band, const DisplayObject& node, double inheritedAlpha) {
     double alpha;
@@ -1040,7 +1038,7 @@ void CairoRenderer::drawBitmap(Band& band, const BitmapNode& node, double alpha)
         const int x1 = std::min(left + node.bitmap->width(), clip.x1);
         const int y1 = std::min(top + node.bitmap->height(), clip.y1);
         if (x0 < x1 && y0 < y1)
-            compositeOver(band.image.get(), entry->image.get(), x0 - left, y0 - top, x0, y0, x1 - x0, y1 - y0);
+            compositeOver(band, *entry, x0 - left, y0 - top, x0, y0, x1 - x0, y1 - y0);
         return;
     }
     cairo_set_source_surface(cr, surface, 0, 0);
@@ -1090,13 +1088,15 @@ CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
     entry.lastUsed.store(frame_, std::memory_order_relaxed);
     if (inserted || entry.version != bitmap.version()) {
         entry.image.reset();
+        entry.pixels = nullptr;
         entry.surface = surfaceFromBitmap(bitmap);
         entry.version = bitmap.version();
         if (cairo_surface_t* surface = entry.surface.get()) {
+            entry.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+            entry.stride = cairo_image_surface_get_stride(surface) / 4;
             entry.image.reset(pixman_image_create_bits(
                 PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
-                reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
-                cairo_image_surface_get_stride(surface)));
+                const_cast<uint32_t*>(entry.pixels), cairo_image_surface_get_stride(surface)));
             // The first use of a source settles what pixman and cairo work
             // out about it; done here, the bands only read it.
             CairoContextPtr touch(cairo_create(scratch_.get()));

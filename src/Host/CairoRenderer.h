@@ -62,6 +62,8 @@ private:
         CairoSurfacePtr surface;
         // The same pixels for direct composites; made on first use.
         PixmanImagePtr image;
+        const uint32_t* pixels = nullptr;
+        ptrdiff_t stride = 0;
         uint64_t version;
         // Marked by the slices of a plane side by side.
         std::atomic<uint64_t> lastUsed{0};
@@ -101,10 +103,10 @@ private:
         int groupDepth = 0;
     };
     // One entry of the flattened tree, in drawing order: a direct composite
-    // of [x0, x1) x [y0, y1) when image is set (placed at left, top), else
+    // of [x0, x1) x [y0, y1) when picture is set (placed at left, top), else
     // the subtree of that index clipped to that rectangle.
     struct Item {
-        pixman_image_t* image = nullptr;
+        const BitmapEntry* picture = nullptr;
         int left = 0, top = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         int subtree = -1;
         // Drawn over the whole target rather than band by band.
@@ -184,6 +186,10 @@ private:
 
     // The bands read the caches only.
     void drawItems(Band& band, size_t from, size_t to);
+    // The picture's [sx, sx + width) x [sy, sy + height) over the target at
+    // x, y; the rectangle lies within both.
+    void compositeOver(const Band& band, const BitmapEntry& picture, int sx, int sy, int x, int y, int width,
+                       int height) const;
     const BitmapEntry* findBitmap(const Bitmap& bitmap) const;
     const ShapeEntry* findRaster(const Graphics& graphics) const;
     void drawNode(Band& band, const DisplayObject& node, double inheritedAlpha);
@@ -203,6 +209,8 @@ private:
 
     int width_, height_;
     CairoSurfacePtr target_;
+    uint32_t* targetPixels_ = nullptr;
+    ptrdiff_t targetStride_ = 0;
     std::vector<Band> bands_;
     // All rows, for the items drawn over the whole target.
     Band whole_;
