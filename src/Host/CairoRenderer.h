@@ -8,12 +8,13 @@
 // bitmaps at whole-pixel places as direct composites and everything else as
 // subtrees drawn through cairo. A plane of many children is walked in slices
 // on the render pool; what a slice cannot settle from ready caches alone it
-// leaves to the calling thread, in its place in the list. Horizontal bands of the target then draw the
-// list, each clipped to its rows, on the render pool. Cairo places a
-// transformed source by the extents of what it draws, so an item that
-// samples a picture or a gradient under a turn, a scale or a fraction of a
-// pixel is drawn over the whole target, between the runs of the bands: any
-// number of bands gives the same bytes.
+// leaves to the calling thread, in its place in the list. Horizontal bands
+// of the target then draw the list, each clipped to its rows, on the render
+// pool; the composites are pixman's OVER to the byte (PixelOver.h). Cairo
+// places a transformed source by the extents of what it draws, so an item
+// that samples a picture or a gradient under a turn, a scale or a fraction
+// of a pixel is drawn over the whole target, between the runs of the bands:
+// any number of bands gives the same bytes.
 #pragma once
 
 #include <cairo.h>
