@@ -38,18 +38,20 @@ __attribute__((target("avx2"))) inline __m256i overProduct(__m256i d, __m256i s)
 __attribute__((target("avx2"))) void overRows(uint32_t* dst, ptrdiff_t dstStride, const uint32_t* src,
                                               ptrdiff_t srcStride, int width, int height) {
     const __m256i zero = _mm256_setzero_si256();
-    for (int y = 0; y < height; ++y, dst += dstStride, src += srcStride) {
+    for (int y = 0; y < height; ++y) {
+        uint32_t* to = dst + y * dstStride;
+        const uint32_t* from = src + y * srcStride;
         int x = 0;
         for (; x + 8 <= width; x += 8) {
-            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + x));
             const __m256i low = overProduct(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
             const __m256i high = overProduct(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x),
                                 _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
         }
         for (; x < width; ++x)
-            dst[x] = overPixel(src[x], dst[x]);
+            to[x] = overPixel(from[x], to[x]);
     }
 }
 #endif
