@@ -27,8 +27,8 @@ namespace {
 // product.
 __attribute__((target("avx2"))) inline __m256i overProduct(__m256i d, __m256i s) {
     // Each pixel's alpha lane into its four lanes.
-    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
-                                            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6,
+                                            7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     const __m256i inverse = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphas), _mm256_set1_epi16(0xFF));
     return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(d, inverse), _mm256_set1_epi16(0x80)),
                               _mm256_set1_epi16(0x101));
@@ -58,7 +58,8 @@ __attribute__((target("avx2"))) void overRows(uint32_t* dst, ptrdiff_t dstStride
 
 } // namespace
 
-bool overRect(uint32_t* dst, ptrdiff_t dstStride, const uint32_t* src, ptrdiff_t srcStride, int width, int height) {
+bool overRect(uint32_t* dst, ptrdiff_t dstStride, const uint32_t* src, ptrdiff_t srcStride, int width,
+              int height) {
 #ifdef QDM_WIDE_OVER
     static const bool wide = __builtin_cpu_supports("avx2");
     if (!wide) return false;

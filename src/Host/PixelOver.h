@@ -11,6 +11,7 @@ namespace host {
 // width x height pixels of src over dst; strides in pixels. False, having
 // done nothing, where the machine lacks the wide registers that make it
 // faster than pixman's own.
-bool overRect(uint32_t* dst, ptrdiff_t dstStride, const uint32_t* src, ptrdiff_t srcStride, int width, int height);
+bool overRect(uint32_t* dst, ptrdiff_t dstStride, const uint32_t* src, ptrdiff_t srcStride, int width,
+              int height);
 
 } // namespace host

@@ -172,8 +172,9 @@ TEST(BandRender, APlaneSlicedOnThePoolGivesTheBytesOfOneThread) {
         if (i % 19 == 0) node.blendMode = host::BlendMode::Add;
         // Only plain sprites show picture 2, so nothing but the slices
         // meets its change.
-        if (node.bitmap == pictures[2].get() && (!node.visible || node.alpha < 1 || node.scaleX != 1 ||
-                                                  node.x != std::floor(node.x) || node.blendMode != host::BlendMode::Normal))
+        if (node.bitmap == pictures[2].get() &&
+            (!node.visible || node.alpha < 1 || node.scaleX != 1 || node.x != std::floor(node.x) ||
+             node.blendMode != host::BlendMode::Normal))
             node.bitmap = pictures[1].get();
         if (i % 29 == 0) node.bitmap = nullptr;
         if (i == 3000) plane.addChild(&inner);

@@ -36,7 +36,8 @@ TEST(PixelOver, EveryAlphaSourceAndTargetValueGivesPixmansBytes) {
             dst[i] = d << 24 | d << 16 | ((d * 13 + s) & 0xFF) << 8 | (255 - d);
             expected[i] = pixelOver(src[i], dst[i]);
         }
-        if (!host::overRect(dst.data(), width, src.data(), width, width, 256)) GTEST_SKIP() << "no wide registers";
+        if (!host::overRect(dst.data(), width, src.data(), width, width, 256))
+            GTEST_SKIP() << "no wide registers";
         const auto differs = std::ranges::mismatch(dst, expected).in1;
         ASSERT_TRUE(differs == dst.end()) << "alpha " << a << ", pixel " << (differs - dst.begin());
     }
