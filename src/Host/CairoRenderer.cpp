@@ -11,6 +11,7 @@
 #include <pixman.h>
 
 #include "Host/DrawRules.h"
+#include "Host/PixelOver.h"
 #include "Host/RenderPool.h"
 #include "Host/TextLayout.h"
 
@@ -23,6 +24,10 @@ namespace {
 constexpr uint64_t kKeepFrames = 120;
 // Children whose nodes are fetched ahead of the walk.
 constexpr size_t kWalkAhead = 8;
+// Planes of this many children are walked in slices on the pool, of at
+// least this many each.
+constexpr size_t kPlaneChildren = 4096;
+constexpr size_t kSliceChildren = 1024;
 // Larger shapes (level-sized fills, say) are drawn directly every frame.
 constexpr int kMaxRasterSide = 4096;
 constexpr int64_t kMaxRasterArea = int64_t(4) << 20;
@@ -252,6 +257,8 @@ CairoRenderer::CairoRenderer(int width, int height, int threads)
       scratch_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       scratchImage_(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &scratchPixel_, 4)) {
     const int rows = std::max(cairo_image_surface_get_height(target_.get()), 0);
+    targetPixels_ = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target_.get()));
+    targetStride_ = cairo_image_surface_get_stride(target_.get()) / 4;
     whole_.bottom = rows;
     resetContext(whole_);
     const int count = std::clamp(threads > 0 ? threads : RenderPool::shared().threads(), 1, std::max(rows, 1));
@@ -295,6 +302,9 @@ void CairoRenderer::render(const DisplayObject& root) {
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     collect(root, 1.0, identity, DeviceClip{0, 0, width_, height_, true});
+    rows_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        rows_[i] = {items_[i].y0, items_[i].y1};
     // The black ground is cleared only where the frame's drawing does not
     // cover it anyway; what an opaque fill of the whole target covers is
     // not drawn at all.
@@ -433,17 +443,10 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
             return;
         }
         const std::vector<DisplayObject*>& children = container.children();
-        for (size_t i = 0; i < children.size(); ++i) {
-            // A plane of many sprites is walked faster than their nodes
-            // come from memory: the next ones are asked for ahead.
-            if (i + kWalkAhead < children.size()) {
-                const char* ahead = reinterpret_cast<const char*>(children[i + kWalkAhead]);
-                for (size_t line = 0; line < sizeof(BitmapNode); line += 64)
-                    __builtin_prefetch(ahead + line);
-            }
-            const DisplayObject& child = *children[i];
-            if (!collectPlainBitmap(child, alpha, m, clip)) collect(child, alpha, m, clip);
-        }
+        if (!bands_.empty() && children.size() >= kPlaneChildren)
+            collectPlane(children, alpha, m, clip);
+        else
+            collectChildren(children, alpha, m, clip);
         return;
     }
     case DisplayObject::Kind::Bitmap: {
@@ -454,7 +457,7 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
         if (alpha >= 1 && entry->image && pureIntegerTranslation(m)) {
             // An untransformed picture at a whole-pixel place, composited
             // straight onto the frame.
-            addComposite(*entry, *bitmap, int(m.x0), int(m.y0), clip);
+            addComposite(items_, *entry, *bitmap, int(m.x0), int(m.y0), clip);
             return;
         }
         break;
@@ -465,34 +468,102 @@ void CairoRenderer::collect(const DisplayObject& node, double inheritedAlpha, co
     addSubtree(node, inheritedAlpha, parent, m, clip);
 }
 
-// What skipped, nodeMatrix, needsGroup and the bitmap case of collect
-// decide, for the one kind of node they all let through unchanged.
-bool CairoRenderer::collectPlainBitmap(const DisplayObject& node, double inheritedAlpha,
-                                       const cairo_matrix_t& parent, const DeviceClip& clip) {
-    if (node.kind() != DisplayObject::Kind::Bitmap || !node.visible || inheritedAlpha < 1 || !(node.alpha >= 1) ||
-        !std::isfinite(node.alpha) || node.clip || needsGroup(node) || !wholePixelMove(parent, node))
-        return false;
-    const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
-    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return true;
-    BitmapEntry* entry = bitmapEntry(*bitmap);
-    if (!entry->surface) return true;
-    const double left = parent.x0 + node.x, top = parent.y0 + node.y;
-    if (!entry->image || std::abs(left) >= (1 << 24) || std::abs(top) >= (1 << 24)) return false;
-    addComposite(*entry, *bitmap, int(left), int(top), clip);
-    return true;
+namespace {
+
+// A plane of many sprites is walked faster than their nodes come from
+// memory: the next ones are asked for ahead. Inlined, or the compiler drops
+// a call that has no effect but the hint.
+[[gnu::always_inline]] inline void fetchAhead(const std::vector<DisplayObject*>& children, size_t i, size_t end) {
+    if (i + kWalkAhead >= end) return;
+    const char* ahead = reinterpret_cast<const char*>(children[i + kWalkAhead]);
+    for (size_t line = 0; line < sizeof(BitmapNode); line += 64)
+        __builtin_prefetch(ahead + line);
 }
 
-void CairoRenderer::addComposite(BitmapEntry& entry, const Bitmap& bitmap, int left, int top,
+} // namespace
+
+void CairoRenderer::collectChildren(const std::vector<DisplayObject*>& children, double alpha,
+                                    const cairo_matrix_t& m, const DeviceClip& clip) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        fetchAhead(children, i, children.size());
+        collectChild(*children[i], alpha, m, clip);
+    }
+}
+
+void CairoRenderer::collectChild(const DisplayObject& node, double alpha, const cairo_matrix_t& m,
                                  const DeviceClip& clip) {
+    const auto find = [this](const Bitmap& b) { return bitmapEntry(b); };
+    if (plainBitmap(node, alpha, m, clip, find, items_) == Plain::Other) collect(node, alpha, m, clip);
+}
+
+void CairoRenderer::collectPlane(const std::vector<DisplayObject*>& children, double alpha,
+                                 const cairo_matrix_t& m, const DeviceClip& clip) {
+    RenderPool& pool = RenderPool::shared();
+    const size_t count = std::clamp(children.size() / kSliceChildren, size_t{1}, size_t(2 * pool.threads()));
+    // A plane among the children left to this thread takes the slices after these.
+    const size_t base = slicesInUse_;
+    while (slices_.size() < base + count)
+        slices_.push_back(std::make_unique<Slice>());
+    pool.run(static_cast<int>(count), [&](int i) {
+        Slice& slice = *slices_[base + size_t(i)];
+        slice.items.clear();
+        slice.others.clear();
+        slice.recent.fill({});
+        const auto find = [this, &slice](const Bitmap& b) { return readyBitmap(slice.recent, b); };
+        const size_t begin = children.size() * size_t(i) / count, end = children.size() * size_t(i + 1) / count;
+        for (size_t k = begin; k < end; ++k) {
+            fetchAhead(children, k, end);
+            if (plainBitmap(*children[k], alpha, m, clip, find, slice.items) == Plain::Other)
+                slice.others.emplace_back(slice.items.size(), k);
+        }
+    });
+    slicesInUse_ = base + count;
+    for (size_t i = 0; i < count; ++i) {
+        const Slice& slice = *slices_[base + i];
+        size_t done = 0;
+        for (const auto& [at, child] : slice.others) {
+            items_.insert(items_.end(), slice.items.begin() + std::ptrdiff_t(done),
+                          slice.items.begin() + std::ptrdiff_t(at));
+            done = at;
+            collectChild(*children[child], alpha, m, clip);
+        }
+        items_.insert(items_.end(), slice.items.begin() + std::ptrdiff_t(done), slice.items.end());
+    }
+    slicesInUse_ = base;
+}
+
+// What skipped, nodeMatrix, needsGroup and the bitmap case of collect
+// decide, for the one kind of node they all let through unchanged.
+template <typename Find>
+CairoRenderer::Plain CairoRenderer::plainBitmap(const DisplayObject& node, double inheritedAlpha,
+                                                const cairo_matrix_t& parent, const DeviceClip& clip, Find find,
+                                                std::vector<Item>& items) {
+    if (!node.visible) return Plain::Nothing;
+    if (node.kind() != DisplayObject::Kind::Bitmap || inheritedAlpha < 1 || !(node.alpha >= 1) ||
+        !std::isfinite(node.alpha) || node.clip || needsGroup(node) || !wholePixelMove(parent, node))
+        return Plain::Other;
+    const Bitmap* bitmap = static_cast<const BitmapNode&>(node).bitmap;
+    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) return Plain::Nothing;
+    const BitmapEntry* entry = find(*bitmap);
+    if (entry == nullptr) return Plain::Other;
+    if (!entry->surface) return Plain::Nothing;
+    const double left = parent.x0 + node.x, top = parent.y0 + node.y;
+    if (!entry->image || std::abs(left) >= (1 << 24) || std::abs(top) >= (1 << 24)) return Plain::Other;
+    addComposite(items, *entry, *bitmap, int(left), int(top), clip);
+    return Plain::Added;
+}
+
+void CairoRenderer::addComposite(std::vector<Item>& items, const BitmapEntry& entry, const Bitmap& bitmap, int left,
+                                 int top, const DeviceClip& clip) {
     Item item;
-    item.image = entry.image.get();
+    item.picture = &entry;
     item.left = left;
     item.top = top;
     item.x0 = std::max(left, clip.x0);
     item.y0 = std::max(top, clip.y0);
     item.x1 = std::min(left + bitmap.width(), clip.x1);
     item.y1 = std::min(top + bitmap.height(), clip.y1);
-    if (item.x0 < item.x1 && item.y0 < item.y1) items_.push_back(item);
+    if (item.x0 < item.x1 && item.y0 < item.y1) items.push_back(item);
 }
 
 void CairoRenderer::addSubtree(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
@@ -572,12 +643,12 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
     cairo_t* cr = band.cr.get();
     cairo_surface_mark_dirty(band.surface.get());
     for (size_t i = from; i < to; ++i) {
+        if (rows_[i].y0 >= band.bottom || rows_[i].y1 <= band.top) continue;
         const Item& item = items_[i];
-        if (item.image) {
+        if (item.picture) {
             const int y0 = std::max(item.y0, band.top), y1 = std::min(item.y1, band.bottom);
-            if (y0 < y1)
-                pixman_image_composite32(PIXMAN_OP_OVER, item.image, nullptr, band.image.get(), item.x0 - item.left,
-                                         y0 - item.top, 0, 0, item.x0, y0, item.x1 - item.x0, y1 - y0);
+            compositeOver(band, *item.picture, item.x0 - item.left, y0 - item.top, item.x0, y0, item.x1 - item.x0,
+                          y1 - y0);
             continue;
         }
         // Under the clips of the containers it was collected through.
@@ -603,6 +674,15 @@ void CairoRenderer::drawItems(Band& band, size_t from, size_t to) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) resetContext(band);
 }
 
+
+void CairoRenderer::compositeOver(const Band& band, const BitmapEntry& picture, int sx, int sy, int x, int y,
+                                  int width, int height) const {
+    if (overRect(targetPixels_ + y * targetStride_ + x, targetStride_, picture.pixels + sy * picture.stride + sx,
+                 picture.stride, width, height))
+        return;
+    pixman_image_composite32(PIXMAN_OP_OVER, picture.image.get(), nullptr, band.image.get(), sx, sy, 0, 0, x, y,
+                             width, height);
+}
 
 void CairoRenderer::drawNode(Band& band, const DisplayObject& node, double inheritedAlpha) {
     double alpha;
@@ -958,8 +1038,7 @@ void CairoRenderer::drawBitmap(Band& band, const BitmapNode& node, double alpha)
         const int x1 = std::min(left + node.bitmap->width(), clip.x1);
         const int y1 = std::min(top + node.bitmap->height(), clip.y1);
         if (x0 < x1 && y0 < y1)
-            pixman_image_composite32(PIXMAN_OP_OVER, entry->image.get(), nullptr, band.image.get(), x0 - left,
-                                     y0 - top, 0, 0, x0, y0, x1 - x0, y1 - y0);
+            compositeOver(band, *entry, x0 - left, y0 - top, x0, y0, x1 - x0, y1 - y0);
         return;
     }
     cairo_set_source_surface(cr, surface, 0, 0);
@@ -1006,16 +1085,18 @@ CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
         recent = {bitmap.id(), &found.first->second};
     }
     BitmapEntry& entry = *recent.entry;
-    entry.lastUsed = frame_;
+    entry.lastUsed.store(frame_, std::memory_order_relaxed);
     if (inserted || entry.version != bitmap.version()) {
         entry.image.reset();
+        entry.pixels = nullptr;
         entry.surface = surfaceFromBitmap(bitmap);
         entry.version = bitmap.version();
         if (cairo_surface_t* surface = entry.surface.get()) {
+            entry.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+            entry.stride = cairo_image_surface_get_stride(surface) / 4;
             entry.image.reset(pixman_image_create_bits(
                 PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
-                reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
-                cairo_image_surface_get_stride(surface)));
+                const_cast<uint32_t*>(entry.pixels), cairo_image_surface_get_stride(surface)));
             // The first use of a source settles what pixman and cairo work
             // out about it; done here, the bands only read it.
             CairoContextPtr touch(cairo_create(scratch_.get()));
@@ -1027,6 +1108,17 @@ CairoRenderer::BitmapEntry* CairoRenderer::bitmapEntry(const Bitmap& bitmap) {
         }
     }
     return &entry;
+}
+
+CairoRenderer::BitmapEntry* CairoRenderer::readyBitmap(RecentBitmaps& recent, const Bitmap& bitmap) {
+    RecentBitmap& found = recent[bitmap.id() % kRecentBitmaps];
+    if (found.entry == nullptr || found.id != bitmap.id()) {
+        const auto it = bitmaps_.find(bitmap.id());
+        if (it == bitmaps_.end()) return nullptr;
+        found = {bitmap.id(), &it->second};
+        it->second.lastUsed.store(frame_, std::memory_order_relaxed);
+    }
+    return found.entry->version == bitmap.version() ? found.entry : nullptr;
 }
 
 const CairoRenderer::BitmapEntry* CairoRenderer::findBitmap(const Bitmap& bitmap) const {

@@ -6,18 +6,22 @@
 // A render first walks the tree on the calling thread: it brings every cache
 // up to date and flattens the tree into a list of items, untransformed
 // bitmaps at whole-pixel places as direct composites and everything else as
-// subtrees drawn through cairo. Horizontal bands of the target then draw the
-// list, each clipped to its rows, on the render pool. Cairo places a
-// transformed source by the extents of what it draws, so an item that
-// samples a picture or a gradient under a turn, a scale or a fraction of a
-// pixel is drawn over the whole target, between the runs of the bands: any
-// number of bands gives the same bytes.
+// subtrees drawn through cairo. A plane of many children is walked in slices
+// on the render pool; what a slice cannot settle from ready caches alone it
+// leaves to the calling thread, in its place in the list. Horizontal bands
+// of the target then draw the list, each clipped to its rows, on the render
+// pool; the composites are pixman's OVER to the byte (PixelOver.h). Cairo
+// places a transformed source by the extents of what it draws, so an item
+// that samples a picture or a gradient under a turn, a scale or a fraction
+// of a pixel is drawn over the whole target, between the runs of the bands:
+// any number of bands gives the same bytes.
 #pragma once
 
 #include <cairo.h>
 #include <pixman.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -59,8 +63,11 @@ private:
         CairoSurfacePtr surface;
         // The same pixels for direct composites; made on first use.
         PixmanImagePtr image;
+        const uint32_t* pixels = nullptr;
+        ptrdiff_t stride = 0;
         uint64_t version;
-        uint64_t lastUsed;
+        // Marked by the slices of a plane side by side.
+        std::atomic<uint64_t> lastUsed{0};
     };
     // Pixel rectangle [left, left + width) x [top, top + height) of shape
     // coordinates that the surface covers.
@@ -97,14 +104,19 @@ private:
         int groupDepth = 0;
     };
     // One entry of the flattened tree, in drawing order: a direct composite
-    // of [x0, x1) x [y0, y1) when image is set (placed at left, top), else
+    // of [x0, x1) x [y0, y1) when picture is set (placed at left, top), else
     // the subtree of that index clipped to that rectangle.
     struct Item {
-        pixman_image_t* image = nullptr;
+        const BitmapEntry* picture = nullptr;
         int left = 0, top = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         int subtree = -1;
         // Drawn over the whole target rather than band by band.
         bool whole = false;
+    };
+    // The rows an item reaches, apart, so that a band passes over the items
+    // of others fast.
+    struct Rows {
+        int y0, y1;
     };
     // A node's subtree drawn through cairo under its parent's matrix (a
     // translation) and alpha.
@@ -120,6 +132,18 @@ private:
         BitmapEntry* entry = nullptr;
     };
     static constexpr size_t kRecentBitmaps = 64;
+    using RecentBitmaps = std::array<RecentBitmap, kRecentBitmaps>;
+    // Part of a plane's children walked by one thread of the pool: the items
+    // it added, and the children it left to the calling thread, each with
+    // the count of items before it.
+    struct Slice {
+        std::vector<Item> items;
+        std::vector<std::pair<size_t, size_t>> others;
+        RecentBitmaps recent;
+    };
+    // What a plain picture adds: a composite, nothing at all, or whatever
+    // collect makes of it.
+    enum class Plain { Added, Nothing, Other };
 
     void resetContext(Band& band);
     void narrowClip(Band& band, const ClipRect& c);
@@ -129,12 +153,22 @@ private:
 
     // The walk before the bands: caches made, the item list filled.
     void collect(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent, DeviceClip clip);
+    // The children of a translated container, in order.
+    void collectChildren(const std::vector<DisplayObject*>& children, double alpha, const cairo_matrix_t& m,
+                         const DeviceClip& clip);
+    // The same for a plane of many, sliced on the pool.
+    void collectPlane(const std::vector<DisplayObject*>& children, double alpha, const cairo_matrix_t& m,
+                      const DeviceClip& clip);
+    void collectChild(const DisplayObject& node, double alpha, const cairo_matrix_t& m, const DeviceClip& clip);
     // The common child of a translated container: a plain picture at a
-    // whole-pixel place, added with no matrix work. False, having done
-    // nothing, for any other node, which collect takes.
-    bool collectPlainBitmap(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
-                            const DeviceClip& clip);
-    void addComposite(BitmapEntry& entry, const Bitmap& bitmap, int left, int top, const DeviceClip& clip);
+    // whole-pixel place, added to items with no matrix work. Other, having
+    // done nothing, for any other node, which collect takes, and for a
+    // picture whose entry find does not give.
+    template <typename Find>
+    static Plain plainBitmap(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
+                             const DeviceClip& clip, Find find, std::vector<Item>& items);
+    static void addComposite(std::vector<Item>& items, const BitmapEntry& entry, const Bitmap& bitmap, int left,
+                             int top, const DeviceClip& clip);
     // The node, a subtree item, fills every pixel of the target with an
     // opaque colour, hiding whatever was drawn before.
     bool fillsTarget(const DisplayObject& node, double inheritedAlpha, const cairo_matrix_t& parent,
@@ -145,12 +179,18 @@ private:
     // depends on the extents cairo draws over (see above).
     bool prepare(const DisplayObject& node, const cairo_matrix_t& own);
     BitmapEntry* bitmapEntry(const Bitmap& bitmap);
+    // The entry when it is up to date, for the slices: found, never made.
+    BitmapEntry* readyBitmap(RecentBitmaps& recent, const Bitmap& bitmap);
     // nullptr when the shape is too large to keep as a raster.
     ShapeEntry* shapeRaster(const Graphics& graphics);
     bool rasterise(ShapeEntry& entry, std::span<const DrawCommand> commands, bool keepOld);
 
     // The bands read the caches only.
     void drawItems(Band& band, size_t from, size_t to);
+    // The picture's [sx, sx + width) x [sy, sy + height) over the target at
+    // x, y; the rectangle lies within both.
+    void compositeOver(const Band& band, const BitmapEntry& picture, int sx, int sy, int x, int y, int width,
+                       int height) const;
     const BitmapEntry* findBitmap(const Bitmap& bitmap) const;
     const ShapeEntry* findRaster(const Graphics& graphics) const;
     void drawNode(Band& band, const DisplayObject& node, double inheritedAlpha);
@@ -170,11 +210,17 @@ private:
 
     int width_, height_;
     CairoSurfacePtr target_;
+    uint32_t* targetPixels_ = nullptr;
+    ptrdiff_t targetStride_ = 0;
     std::vector<Band> bands_;
     // All rows, for the items drawn over the whole target.
     Band whole_;
     std::vector<Item> items_;
+    std::vector<Rows> rows_;
     std::vector<Subtree> subtrees_;
+    // Those of the plane being merged and below come first.
+    std::vector<std::unique_ptr<Slice>> slices_;
+    size_t slicesInUse_ = 0;
     // One past the last item that fills the whole target; 0 for none.
     size_t covered_ = 0;
     // One pixel that new sources are drawn onto once, on the calling thread,
@@ -184,7 +230,7 @@ private:
     uint32_t scratchPixel_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, BitmapEntry> bitmaps_;
-    std::array<RecentBitmap, kRecentBitmaps> recent_{};
+    RecentBitmaps recent_{};
     std::unordered_map<uint64_t, ShapeEntry> shapes_;
 };
 

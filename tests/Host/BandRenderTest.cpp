@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <vector>
@@ -129,6 +130,83 @@ TEST(BandRender, EveryKindOfNodeAcrossBandEdgesGivesTheBytesOfOneThread) {
     root.addChild(&text);
     h.stage().addChild(&root);
     expectSameBytes(h);
+}
+
+// A plane of thousands of sprites is walked in slices on the pool, and
+// whatever a slice cannot settle alone (pictures new or changed since the
+// last frame, nodes that are not plain pictures, a plane within the plane)
+// is left to the calling thread in its place: every frame must come out as
+// one thread draws it.
+TEST(BandRender, APlaneSlicedOnThePoolGivesTheBytesOfOneThread) {
+    std::vector<std::unique_ptr<host::Bitmap>> pictures;
+    for (uint32_t i = 0; i < 5; ++i)
+        pictures.push_back(pattern(9 + int(i) * 7, 6 + int(i) * 5, i + 3));
+    host::Container root, plane, inner;
+    host::Shape background;
+    background.graphics.fillRect(0, 0, 1280, 720, 0x102030);
+    root.addChild(&background);
+    root.addChild(&plane);
+    plane.x = 3;
+    plane.y = -2;
+    plane.clip = host::ClipRect{0, 10, 1200, 700};
+    std::vector<std::unique_ptr<host::DisplayObject>> nodes;
+    uint32_t seed = 7;
+    auto draw = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    auto sprite = [&](host::Container& parent, int i) -> host::BitmapNode& {
+        auto node = std::make_unique<host::BitmapNode>(pictures[size_t(i) % 4].get());
+        node->x = draw(1340) - 30;
+        node->y = draw(780) - 30;
+        parent.addChild(node.get());
+        nodes.push_back(std::move(node));
+        return static_cast<host::BitmapNode&>(*nodes.back());
+    };
+    for (int i = 0; i < 6000; ++i) {
+        host::BitmapNode& node = sprite(plane, i);
+        if (i % 7 == 0) node.visible = false;
+        if (i % 11 == 0) node.alpha = 0.5;
+        if (i % 13 == 0) node.scaleX = 1.5;
+        if (i % 17 == 0) node.x += 0.5;
+        if (i % 19 == 0) node.blendMode = host::BlendMode::Add;
+        // Only plain sprites show picture 2, so nothing but the slices
+        // meets its change.
+        if (node.bitmap == pictures[2].get() &&
+            (!node.visible || node.alpha < 1 || node.scaleX != 1 || node.x != std::floor(node.x) ||
+             node.blendMode != host::BlendMode::Normal))
+            node.bitmap = pictures[1].get();
+        if (i % 29 == 0) node.bitmap = nullptr;
+        if (i == 3000) plane.addChild(&inner);
+    }
+    for (int i = 0; i < 4500; ++i)
+        sprite(inner, i);
+    inner.x = 20;
+
+    // Each host's renderer keeps its caches from frame to frame; the tree
+    // moves from one stage to the other.
+    host::HeadlessHost one, bands;
+    one.setRenderThreads(1);
+    bands.setRenderThreads(7);
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 1) {
+            // A changed picture, a picture not seen before and moved sprites.
+            pictures[2]->setPixel32(1, 1, 0xFF00FF00);
+            for (size_t i = 0; i < nodes.size(); i += 5)
+                static_cast<host::BitmapNode&>(*nodes[i]).bitmap = pictures[4].get();
+        }
+        if (frame == 2)
+            for (size_t i = 0; i < nodes.size(); i += 3)
+                nodes[i]->y += 1;
+        one.stage().addChild(&root);
+        const auto expected = one.renderStage();
+        bands.stage().addChild(&root);
+        const auto banded = bands.renderStage();
+        const auto& a = expected->pixels();
+        const auto differs = std::ranges::mismatch(a, banded->pixels()).in1;
+        ASSERT_TRUE(differs == a.end()) << "pixel " << (differs - a.begin()) << ", frame " << frame;
+    }
+    root.removeFromParent();
 }
 
 // The default game played for a while: every frame it shows, drawn by one
