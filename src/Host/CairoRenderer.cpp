@@ -308,10 +308,8 @@ void CairoRenderer::render(const DisplayObject& root) {
     // The black ground is cleared only where the frame's drawing does not
     // cover it anyway; what an opaque fill of the whole target covers is
     // not drawn at all.
-    if (covered_ == 0)
-        if (unsigned char* data = cairo_image_surface_get_data(target_.get()))
-            pixman_fill(reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(target_.get()) / 4, 32, 0,
-                        0, width_, height_, 0xFF000000u);
+    if (covered_ == 0 && targetPixels_ != nullptr)
+        pixman_fill(targetPixels_, static_cast<int>(targetStride_), 32, 0, 0, width_, height_, 0xFF000000u);
     const size_t first = covered_ == 0 ? 0 : covered_ - 1;
     if (bands_.empty()) {
         drawItems(whole_, first, items_.size());

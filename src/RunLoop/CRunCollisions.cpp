@@ -138,15 +138,14 @@ bool CRunCollisions::colMask_TestObject_IXY(CObject* object, int image, double a
                                             double scaleY, int x, int y, int footBand, int testType) {
     // The grid's copy of what was fixed when the object was made spares a
     // read of its header and its sprite, and holds its pictures' own masks.
-    const CollisionGrid::Held* held = grid_.held(*object);
-    const CollisionGrid::Held fixed = held != nullptr ? *held : CollisionGrid::Held::of(*object);
+    const CollisionGrid::Held fixed = grid_.fixedOf(*object);
     CLayer* layer = run_.layerAt(fixed.layer);
     if (layer == nullptr) return false;
     const int kind = object->hoType;
     if (fixed.fine) {
-        const CMask* mask = held != nullptr && static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1
-                                ? grid_.keptMask(image)->mask
-                                : fullMask(run_, image, angle, scaleX, scaleY);
+        const bool own = static_cast<int>(angle) == 0 && scaleX == 1 && scaleY == 1;
+        const CMask* mask = own && grid_.held(*object) != nullptr ? grid_.keptMask(image)->mask
+                                                                   : fullMask(run_, image, angle, scaleX, scaleY);
         if (mask == nullptr) return false;
         return layer->testMask(*mask, int32::saturatingSub(x, run_.rhWindowX),
                                int32::saturatingSub(y, run_.rhWindowY), footBand, testType) != nullptr;
@@ -278,14 +277,14 @@ CRunCollisions::objectAllCol_IXY(CObject* object, int image, double angle, doubl
             if (pairs == nullptr || partnerOf(n.object)) considerNear(n, found);
         }
         if (hits && pairs != nullptr) {
-            std::vector<CObject*> found = std::move(*hits);
-            std::sort(found.begin(), found.end(),
+            std::vector<CObject*> byAge = std::move(*hits);
+            std::sort(byAge.begin(), byAge.end(),
                       [](const CObject* a, const CObject* b) { return a->hoChainOrder > b->hoChainOrder; });
             hits->clear();
             for (const auto& pair : *pairs) {
                 const CObjInfo* chain = partnerInfo(pair);
                 if (chain == nullptr) continue;
-                for (CObject* c : found)
+                for (CObject* c : byAge)
                     if (c->hoOiList == chain) hits->push_back(c);
             }
         }

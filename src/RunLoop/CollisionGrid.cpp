@@ -8,6 +8,7 @@
 #include "OI/COI.h"
 #include "Objects/CObject.h"
 #include "Services/Int32.h"
+#include "Services/Prefetch.h"
 #include "Sprites/CMask.h"
 #include "Sprites/CRSpr.h"
 
@@ -93,43 +94,42 @@ void CollisionGrid::resizeCells(int shift) {
     cells_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_), {});
 }
 
-// The cells of the pixels a box can share with another: [left, right - 1]
-// for a box the right way round, [right, left] for one turned inside out,
-// which still overlaps a box that spans it. Clamping to the edge cells keeps
-// every overlap, whatever the coordinates.
-void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const {
-    const int shift = shift_;
-    auto span = [shift](int from, int to, int count, int& first, int& last) {
-        const int lo = to > from ? from : to;
-        const int hi = to > from ? to - 1 : from;
-        first = std::clamp(lo >> shift, 0, count - 1);
-        last = std::clamp(hi >> shift, 0, count - 1);
-    };
-    span(b.left, b.right, cols_, x1, x2);
-    span(b.top, b.bottom, rows_, y1, y2);
-}
-
 namespace {
 
-// The pixels of a side that it can share with another (see cellsOf).
+// The pixels of a side that it can share with another: [from, to - 1] for
+// a side the right way round, [to, from] for one turned inside out, which
+// still overlaps a side that spans it.
 int64_t spanLength(int from, int to) {
     return to > from ? int64_t{to} - from : int64_t{from} - to + 1;
 }
 
+bool sameSpans(const ObjectBox& a, const ObjectBox& b) {
+    return spanLength(a.left, a.right) == spanLength(b.left, b.right) &&
+           spanLength(a.top, a.bottom) == spanLength(b.top, b.bottom);
+}
+
+// The cells [first, last] of a side's pixels, starting reach - 1 pixels
+// before them. Clamping to the edge cells keeps every overlap, whatever the
+// coordinates.
+void cellSpan(int from, int to, int64_t reach, int shift, int count, int& first, int& last) {
+    const int64_t lo = to > from ? from : to;
+    const int64_t hi = to > from ? int64_t{to} - 1 : from;
+    first = static_cast<int>(std::clamp<int64_t>((lo - reach + 1) >> shift, 0, count - 1));
+    last = static_cast<int>(std::clamp<int64_t>(hi >> shift, 0, count - 1));
+}
+
 } // namespace
+
+void CollisionGrid::cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const {
+    cellSpan(b.left, b.right, 1, shift_, cols_, x1, x2);
+    cellSpan(b.top, b.bottom, 1, shift_, rows_, y1, y2);
+}
 
 // A member sits in the cell of its span's first pixels only; one that
 // shares a pixel with b starts at most its own length before b's span.
 void CollisionGrid::searchedCells(const Box& b, int& x1, int& y1, int& x2, int& y2) const {
-    const int shift = shift_;
-    auto span = [shift](int from, int to, int64_t reach, int count, int& first, int& last) {
-        const int64_t lo = to > from ? from : to;
-        const int64_t hi = to > from ? int64_t{to} - 1 : from;
-        first = static_cast<int>(std::clamp<int64_t>((lo - reach + 1) >> shift, 0, count - 1));
-        last = static_cast<int>(std::clamp<int64_t>(hi >> shift, 0, count - 1));
-    };
-    span(b.left, b.right, reachX_, cols_, x1, x2);
-    span(b.top, b.bottom, reachY_, rows_, y1, y2);
+    cellSpan(b.left, b.right, reachX_, shift_, cols_, x1, x2);
+    cellSpan(b.top, b.bottom, reachY_, shift_, rows_, y1, y2);
 }
 
 void CollisionGrid::forgetKeptMasks() {
@@ -331,14 +331,14 @@ void CollisionGrid::sync() {
         for (size_t i = 0; i < dirty_.size(); ++i) {
             if (i + kHeaderAhead < dirty_.size())
                 if (const CObject* o = objectAt(i + kHeaderAhead)) {
-                    __builtin_prefetch(&o->hoImgXSpot);
-                    __builtin_prefetch(&o->hoFlags);
-                    __builtin_prefetch(&o->ros);
+                    prefetchBytes(&o->hoImgXSpot, 1);
+                    prefetchBytes(&o->hoFlags, 1);
+                    prefetchBytes(&o->ros, 1);
                 }
             if (i + kPartsAhead < dirty_.size())
                 if (const CObject* o = objectAt(i + kPartsAhead)) {
-                    __builtin_prefetch(o->ros.get());
-                    __builtin_prefetch(o->roc.get());
+                    prefetchBytes(o->ros.get(), 1);
+                    prefetchBytes(o->roc.get(), 1);
                 }
             if (objectAt(i) != nullptr) read(dirty_[i]);
         }
@@ -354,9 +354,7 @@ void CollisionGrid::sync() {
         read(slot);
         int x1, y1, x2, y2;
         cellsOf(r.entry.box, x1, y1, x2, y2);
-        if (r.member == r.placed && x1 == r.cellX && y1 == r.cellY &&
-            spanLength(r.entry.box.left, r.entry.box.right) == spanLength(before.entry.box.left, before.entry.box.right) &&
-            spanLength(r.entry.box.top, r.entry.box.bottom) == spanLength(before.entry.box.top, before.entry.box.bottom)) {
+        if (r.member == r.placed && x1 == r.cellX && y1 == r.cellY && sameSpans(r.entry.box, before.entry.box)) {
             if (!r.member) continue;
             // Same cell and length: its copy takes the new box.
             sideSum_ += countedSides(r.entry.box) - countedSides(before.entry.box);
@@ -418,7 +416,7 @@ bool CollisionGrid::near(const Box& b, bool byLayer, int layer, const KeptMask* 
     // once.
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            __builtin_prefetch(cells_[static_cast<size_t>(y * cols_ + x)].data());
+            prefetchBytes(cells_[static_cast<size_t>(y * cols_ + x)].data(), 1);
     // Every member is in one cell or on big_.
     if (met_.size() < static_cast<size_t>(members_)) met_.resize(static_cast<size_t>(members_));
     const Entry** met = met_.data();

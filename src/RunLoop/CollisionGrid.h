@@ -162,6 +162,7 @@ private:
     void forgetKeptMasks();
     const KeptMask* keptOf(const Entry& e) const { return keptList_[static_cast<size_t>(e.kept)]; }
     void resizeCells(int shift);
+    // The cells of the pixels b can share with another box.
     void cellsOf(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
     // The cells whose members a search for b must look at.
     void searchedCells(const Box& b, int& x1, int& y1, int& x2, int& y2) const;
