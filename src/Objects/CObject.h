@@ -92,11 +92,43 @@ public:
     // The box with the hot spot at (x, y), its edges clamped to 32 bits.
     ObjectBox saturatedBoxAt(int x, int y) const;
     ObjectBox saturatedBox() const { return saturatedBoxAt(hoX, hoY); }
-    // A hint: brings into the cache the fields a walk along a chain reads.
+    // A hint: brings into the cache the line a walk along a chain reads (the
+    // links, the state bits, the position and the values, from rov on).
     [[gnu::always_inline]] void prefetchChainFields() const {
-        const char* from = reinterpret_cast<const char*>(&hoNumber);
-        prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(this + 1) - from));
+        prefetchBytes(reinterpret_cast<const char*>(&rov), 64);
     }
+
+    // What a game loop reads of every object comes first, so that it lies
+    // in the record's first lines (the record starts a line): the step's
+    // components, then what the walks along a definition's chain and the
+    // event lines' tests read.
+    CRun* hoAdRunHeader = nullptr;
+    std::unique_ptr<CRCom> roc;
+    std::unique_ptr<CRMvt> rom;
+    std::unique_ptr<CRAni> roa;
+    std::unique_ptr<CRSpr> ros;
+    // The objects this one collided with in this loop and in the previous;
+    // kept by slot and creation id, since they may die in between.
+    std::unique_ptr<CArrayList<ObjectRef>> hoBaseNoRepeat;
+    std::unique_ptr<CArrayList<ObjectRef>> hoPrevNoRepeat;
+    std::unique_ptr<CRVal> rov;
+    int hoNumber = 0;
+    // Instance chain of the definition, newest first; bit 31 ends it.
+    int hoNumNext = 0;
+    int hoNextSelected = -1;
+    int hoType = 0;
+    int hoOEFlags = 0;
+    bool hoCallRoutine = true;
+    // The grid follows HOF_NOCOLLISION.
+    OwnBoxField hoFlags{this};
+    OwnBoxField hoX{this};
+    OwnBoxField hoY{this};
+    OwnBoxField hoImgXSpot{this};
+    OwnBoxField hoImgYSpot{this};
+    OwnBoxField hoImgWidth{this};
+    OwnBoxField hoImgHeight{this};
+    // Where the run's collision grid holds the object.
+    GridPlace hoGridPlace;
 
     int hoCreationId = 0;
     int hoOi = 0;
@@ -104,14 +136,11 @@ public:
     int hoIdentifier = 0;
     CObjectCommon* hoCommon = nullptr;
     CObjInfo* hoOiList = nullptr;
-    CRun* hoAdRunHeader = nullptr;
     int hoLayer = 0;
     int hoCalculX = 0;
     int hoCalculY = 0;
     int hoImgXAP = 0;
     int hoImgYAP = 0;
-    // Where the run's collision grid holds the object.
-    GridPlace hoGridPlace;
     int hoLimitFlags = 0;
     int hoEvents = 0;
     int hoNumPrev = 0;
@@ -121,35 +150,4 @@ public:
     int hoMark1 = 0;
     int hoMark2 = 0;
     std::optional<std::u16string> hoMT_NodeName;
-    // The objects this one collided with in this loop and in the previous;
-    // kept by slot and creation id, since they may die in between.
-    std::unique_ptr<CArrayList<ObjectRef>> hoBaseNoRepeat;
-    std::unique_ptr<CArrayList<ObjectRef>> hoPrevNoRepeat;
-    BoxField hoImgWidth{this};
-    BoxField hoImgHeight{this};
-    BoxField hoImgXSpot{this};
-    BoxField hoImgYSpot{this};
-
-    // What the walks along a definition's chain read, and the overlap
-    // search for every object near a box, together at the end of the
-    // record: fetching an object ahead of such a walk (prefetchChainFields)
-    // takes two cache lines, not the whole record. (Aligning them to a cache
-    // line made every object an aligned allocation, which cost more than it
-    // saved.)
-    int hoNumber = 0;
-    // Instance chain of the definition, newest first; bit 31 ends it.
-    int hoNumNext = 0;
-    int hoNextSelected = -1;
-    int hoType = 0;
-    // The grid follows HOF_NOCOLLISION.
-    BoxField hoFlags{this};
-    BoxField hoX{this};
-    BoxField hoY{this};
-    std::unique_ptr<CRCom> roc;
-    std::unique_ptr<CRMvt> rom;
-    std::unique_ptr<CRAni> roa;
-    std::unique_ptr<CRSpr> ros;
-    std::unique_ptr<CRVal> rov;
-    int hoOEFlags = 0;
-    bool hoCallRoutine = true;
 };

@@ -11,11 +11,34 @@
 
 class CObject;
 
+// Tells the owner's run whether its display must be brought up to date;
+// defined with CObject.
+void displayChanged(CObject& owner, bool changed);
+
+// A flag that tells the owner's run when it is set and when it is cleared,
+// so the run's redraw pass visits only the objects whose flag is set.
+class ChangedFlag {
+public:
+    explicit ChangedFlag(CObject* owner) : owner_(owner) {}
+    ChangedFlag(const ChangedFlag&) = delete;
+    ChangedFlag& operator=(const ChangedFlag&) = delete;
+    ChangedFlag& operator=(bool on) {
+        if (owner_ != nullptr && (on || value_)) displayChanged(*owner_, on);
+        value_ = on;
+        return *this;
+    }
+    operator bool() const { return value_; }
+
+private:
+    bool value_ = false;
+    CObject* owner_;
+};
+
 class CRCom : public PooledRecord {
 public:
     // The owner's collision grid follows its image, angle and scales.
     explicit CRCom(CObject* owner = nullptr)
-        : rcImage(owner, -1), rcAngle(owner, 0), rcScaleX(owner, 1), rcScaleY(owner, 1) {}
+        : rcImage(owner, -1), rcAngle(owner, 0), rcScaleX(owner, 1), rcScaleY(owner, 1), rcChanged(owner) {}
 
     void init() {
         rcScaleX = 1;
@@ -45,7 +68,7 @@ public:
     // Controlling player 1 to 4, 0 none.
     int rcPlayer = 0;
     // The display must be brought up to date.
-    bool rcChanged = false;
+    ChangedFlag rcChanged;
     // Collisions must be tested for the object in this loop.
     bool rcCheckCollides = false;
     int rcOldX = 0;

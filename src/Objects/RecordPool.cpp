@@ -24,7 +24,8 @@ constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 1024;
 constexpr size_t kChunkBytes = 64 * 1024;
 // Chunks start on a cache line, so records of whole lines never straddle one.
-constexpr std::align_val_t kLineAlignment{64};
+constexpr size_t kLine = 64;
+constexpr std::align_val_t kLineAlignment{kLine};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -53,12 +54,19 @@ size_t classOf(size_t bytes) {
     return (bytes + kGrain - 1) / kGrain - 1;
 }
 
+// A record over half a line takes whole lines, so each starts a line and a
+// walk reading its first fields reads one line, not two.
+size_t blockOf(size_t index) {
+    const size_t bytes = (index + 1) * kGrain;
+    return bytes > kLine / 2 ? (bytes + kLine - 1) / kLine * kLine : bytes;
+}
+
 } // namespace
 
 void* recordPool::allocate(size_t bytes) {
     if (!kPooled || bytes == 0 || bytes > kLargest) return ::operator new(bytes);
     const size_t index = classOf(bytes);
-    const size_t block = (index + 1) * kGrain;
+    const size_t block = blockOf(index);
     Pools& p = pools();
     const std::lock_guard<std::mutex> hold(p.lock);
     SizeClass& size = p.sizes[index];

@@ -230,6 +230,7 @@ int CRun::killRunLoop(int quit, bool bLeaveSamples) {
 void CRun::freeRunHeader() {
     rhFrame->rhOK = false;
     rhObjectList.clear();
+    rhDisplayChanged.clear();
     rhOiList.clear();
     rhDestroyList.clear();
     evaluator->freeStacks();
@@ -480,16 +481,15 @@ void CRun::eoglList_call() {
 }
 
 void CRun::modif_ChangedObjects() {
-    int remaining = rhNObjects;
-    for (size_t slot = 0; slot < rhObjectList.size() && remaining > 0; ++slot) {
-        CObject* object = rhObjectList[slot];
-        if (object == nullptr) continue;
-        --remaining;
-        if ((object->hoOEFlags & OEFLAGS_REDRAWN) != 0 && object->roc && object->roc->rcChanged) {
+    rhDisplayChanged.take([this](int slot) {
+        CObject* object = static_cast<size_t>(slot) < rhObjectList.size() ? rhObjectList[static_cast<size_t>(slot)]
+                                                                          : nullptr;
+        if (object != nullptr && (object->hoOEFlags & OEFLAGS_REDRAWN) != 0 && object->roc &&
+            object->roc->rcChanged) {
             object->modif();
             object->roc->rcChanged = false;
         }
-    }
+    });
 }
 
 void CRun::f_StopSamples() {}

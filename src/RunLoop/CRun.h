@@ -16,6 +16,7 @@
 #include "Objects/ObjectRef.h"
 #include "RunLoop/CPlayerInput.h"
 #include "RunLoop/RandomGenerator.h"
+#include "Services/SlotMarks.h"
 
 class CDemoRecord;
 class CEvent;
@@ -264,6 +265,9 @@ public:
     // Objects and definitions. An empty slot holds null; slots do not own
     // the objects.
     std::vector<CObject*> rhObjectList;
+    // The slots of the objects whose display must be brought up to date
+    // (CRCom::rcChanged is set).
+    SlotMarks rhDisplayChanged;
     int rhMaxObjects = 0;
     // No free slot lies below it (a lower bound kept by creation and kill).
     int rhFreeSlotHint = 0;

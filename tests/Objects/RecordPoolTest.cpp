@@ -49,8 +49,9 @@ TEST(RecordPool, BlocksOfMixedSizesNeitherOverlapNorLoseTheirContents) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Records made in a row lie in a row, also after a size's blocks all came
-// back: that is what lets a walk in slot order read them as a stream.
+// Records made in a row lie in a row, each on whole cache lines, also after
+// a size's blocks all came back: that is what lets a walk in slot order read
+// them as a stream.
 TEST(RecordPool, BlocksTakenInARowLieInARowAgainOnceAllCameBack) {
     constexpr size_t kBytes = 1000; // no record of the runtime has this size
     for (int round = 0; round < 2; ++round) {
@@ -58,9 +59,22 @@ TEST(RecordPool, BlocksTakenInARowLieInARowAgainOnceAllCameBack) {
         for (int k = 0; k < 40; ++k)
             row.push_back(static_cast<char*>(recordPool::allocate(kBytes)));
         for (size_t k = 1; k < row.size(); ++k)
-            EXPECT_EQ(row[k] - row[k - 1], 1008) << "round " << round << ", block " << k;
+            EXPECT_EQ(row[k] - row[k - 1], 1024) << "round " << round << ", block " << k;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(row[0]) % 64, 0u);
         for (char* block : row)
             recordPool::release(block, kBytes);
+    }
+}
+
+// A record over half a cache line starts a line, whatever its size.
+TEST(RecordPool, RecordsOverHalfALineStartALine) {
+    for (const size_t bytes : {size_t{40}, size_t{104}, size_t{440}}) {
+        void* a = recordPool::allocate(bytes);
+        void* b = recordPool::allocate(bytes);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 64, 0u) << bytes;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 64, 0u) << bytes;
+        recordPool::release(a, bytes);
+        recordPool::release(b, bytes);
     }
 }
 #endif
