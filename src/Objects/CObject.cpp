@@ -35,14 +35,6 @@ void boxFieldChanged(CObject& owner) {
     owner.boxChanged();
 }
 
-void displayChanged(CObject& owner, bool changed) {
-    if (owner.hoAdRunHeader == nullptr) return;
-    if (changed)
-        owner.hoAdRunHeader->rhDisplayChanged.mark(owner.hoNumber);
-    else
-        owner.hoAdRunHeader->rhDisplayChanged.unmark(owner.hoNumber);
-}
-
 ObjectBox CObject::saturatedBoxAt(int x, int y) const {
     const int left = int32::saturatingSub(x, hoImgXSpot);
     const int top = int32::saturatingSub(y, hoImgYSpot);

@@ -8,22 +8,25 @@
 
 #include "Objects/BoxField.h"
 #include "Objects/RecordPool.h"
+#include "Services/SlotMarks.h"
 
 class CObject;
 
-// Tells the owner's run whether its display must be brought up to date;
-// defined with CObject.
-void displayChanged(CObject& owner, bool changed);
-
 // A flag that tells the owner's run when it is set and when it is cleared,
-// so the run's redraw pass visits only the objects whose flag is set.
+// by marking the owner's slot, so the run's redraw pass visits only the
+// objects whose flag is set. Without marks it is a plain flag.
 class ChangedFlag {
 public:
-    explicit ChangedFlag(CObject* owner) : owner_(owner) {}
+    ChangedFlag(SlotMarks* marks, int slot) : slot_(slot), marks_(marks) {}
     ChangedFlag(const ChangedFlag&) = delete;
     ChangedFlag& operator=(const ChangedFlag&) = delete;
     ChangedFlag& operator=(bool on) {
-        if (owner_ != nullptr && (on || value_)) displayChanged(*owner_, on);
+        if (marks_ != nullptr) {
+            if (on)
+                marks_->mark(slot_);
+            else if (value_)
+                marks_->unmark(slot_);
+        }
         value_ = on;
         return *this;
     }
@@ -31,14 +34,17 @@ public:
 
 private:
     bool value_ = false;
-    CObject* owner_;
+    int slot_;
+    SlotMarks* marks_;
 };
 
 class CRCom : public PooledRecord {
 public:
-    // The owner's collision grid follows its image, angle and scales.
-    explicit CRCom(CObject* owner = nullptr)
-        : rcImage(owner, -1), rcAngle(owner, 0), rcScaleX(owner, 1), rcScaleY(owner, 1), rcChanged(owner) {}
+    // The owner's collision grid follows its image, angle and scales; its
+    // run's marks (by its slot) follow rcChanged.
+    explicit CRCom(CObject* owner = nullptr, SlotMarks* changedMarks = nullptr, int slot = -1)
+        : rcImage(owner, -1), rcAngle(owner, 0), rcScaleX(owner, 1), rcScaleY(owner, 1),
+          rcChanged(changedMarks, slot) {}
 
     void init() {
         rcScaleX = 1;

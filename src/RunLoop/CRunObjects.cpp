@@ -165,7 +165,7 @@ int CRun::f_CreateObject(int hfii, int oi, int x, int y, int dir, int flags, int
     const int oe = object->hoOEFlags;
     if ((oe & (CObjectCommon::OEFLAG_ANIMATIONS | CObjectCommon::OEFLAG_MOVEMENTS |
                CObjectCommon::OEFLAG_SPRITES)) != 0) {
-        object->roc = std::make_unique<CRCom>(object);
+        object->roc = std::make_unique<CRCom>(object, &rhDisplayChanged, slot);
         object->roc->init();
     }
     if ((oe & CObjectCommon::OEFLAG_MOVEMENTS) != 0) {

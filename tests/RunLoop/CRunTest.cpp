@@ -336,10 +336,8 @@ TEST(CRun, RedisplayOfChangedObjects) {
         auto p = std::make_unique<Probe>(log, static_cast<int>(i));
         p->hoOEFlags = cases[i].oeFlags;
         // A change is told to the object's run, by its slot.
-        p->hoNumber = static_cast<int>(i * 3);
-        p->hoAdRunHeader = &r;
         if (cases[i].hasCommon) {
-            p->roc = std::make_unique<CRCom>(p.get());
+            p->roc = std::make_unique<CRCom>(p.get(), &r.rhDisplayChanged, static_cast<int>(i * 3));
             p->roc->rcChanged = cases[i].changed;
         }
         r.rhObjectList[i * 3] = p.get();
