@@ -163,7 +163,10 @@ void CActive::modif() {
 }
 
 void CActive::prefetchDisplay() const {
-    if (bitmap) prefetchBytes(bitmap.get(), sizeof(host::BitmapNode));
+    // The lines a step writes: the place and transform, and the picture.
+    if (!bitmap) return;
+    prefetchBytes(&bitmap->x, 1);
+    prefetchBytes(&bitmap->bitmap, 1);
 }
 
 void CActive::handle() {

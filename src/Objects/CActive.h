@@ -35,16 +35,17 @@ public:
     void handle() override;
     void prefetchDisplay() const override;
 
-    int nLayer = 0;
+    // What a step reads first, right after the record's own fields.
     CLayer* pLayer = nullptr;
     // The item showing the current image; null without a display.
     std::unique_ptr<host::BitmapNode> bitmap;
-    // The clickable wrapper around the bitmap, made when a hand pointer is
-    // first asked for.
-    std::unique_ptr<host::Container> sprite;
     // The item on the plane: the wrapper when there is one, else the bitmap.
     host::DisplayObject* displayObject = nullptr;
     CImage* image = nullptr;
+    // The clickable wrapper around the bitmap, made when a hand pointer is
+    // first asked for.
+    std::unique_ptr<host::Container> sprite;
+    int nLayer = 0;
     // Alpha of the current ink effect.
     double alpha = 1;
     bool bShown = false;

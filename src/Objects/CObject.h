@@ -92,6 +92,13 @@ public:
     // The box with the hot spot at (x, y), its edges clamped to 32 bits.
     ObjectBox saturatedBoxAt(int x, int y) const;
     ObjectBox saturatedBox() const { return saturatedBoxAt(hoX, hoY); }
+    // A hint: brings into the cache what a step reads of the record: its
+    // leading lines, and the fields a kind adds after it.
+    [[gnu::always_inline]] void prefetchStepFields() const {
+        const char* from = reinterpret_cast<const char*>(this);
+        prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(&hoCreationId) - from));
+        prefetchBytes(from + sizeof(CObject), 64);
+    }
     // A hint: brings into the cache the line a walk along a chain reads (the
     // links, the state bits, the position and the values, from rov on).
     [[gnu::always_inline]] void prefetchChainFields() const {

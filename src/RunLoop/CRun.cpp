@@ -296,7 +296,7 @@ namespace {
     constexpr size_t kRecordAhead = 12, kComponentsAhead = 6, kMovementAhead = 3;
     const size_t at = static_cast<size_t>(slot);
     if (at + kRecordAhead < objects.size())
-        if (const CObject* o = objects[at + kRecordAhead]) prefetchBytes(o, sizeof(CObject) + 64);
+        if (const CObject* o = objects[at + kRecordAhead]) o->prefetchStepFields();
     if (at + kComponentsAhead < objects.size())
         if (const CObject* o = objects[at + kComponentsAhead]) {
             if (o->roc) prefetchBytes(o->roc.get(), sizeof(CRCom));

@@ -331,9 +331,9 @@ void CollisionGrid::sync() {
         for (size_t i = 0; i < dirty_.size(); ++i) {
             if (i + kHeaderAhead < dirty_.size())
                 if (const CObject* o = objectAt(i + kHeaderAhead)) {
-                    prefetchBytes(&o->hoImgXSpot, 1);
-                    prefetchBytes(&o->hoFlags, 1);
                     prefetchBytes(&o->ros, 1);
+                    prefetchBytes(&o->hoFlags, 1);
+                    prefetchBytes(&o->hoImgHeight, 1);
                 }
             if (i + kPartsAhead < dirty_.size())
                 if (const CObject* o = objectAt(i + kPartsAhead)) {

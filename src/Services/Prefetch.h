@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+// Every cache line the bytes from at touch.
 [[gnu::always_inline]] inline void prefetchBytes(const void* at, size_t bytes) {
-    const char* p = static_cast<const char*>(at);
-    for (size_t k = 0; k < bytes; k += 64)
-        __builtin_prefetch(p + k);
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(at);
+    for (uintptr_t line = from & ~(kLine - 1); line < from + bytes; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // A walk along a chain of links through a table of records, from slot to
