@@ -5,6 +5,13 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <unordered_map>
+#endif
+
 namespace {
 
 // The address checker watches each record only with the general heap.
@@ -21,7 +28,7 @@ constexpr bool kPooled = true;
 #endif
 
 constexpr size_t kGrain = 16;
-constexpr size_t kLargest = 1024;
+constexpr size_t kLargest = 2048;
 constexpr size_t kChunkBytes = 64 * 1024;
 // Chunks start on a cache line, so records of whole lines never straddle one.
 constexpr size_t kLine = 64;
@@ -39,8 +46,73 @@ struct SizeClass {
     std::vector<void*> chunks;
 };
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Chunks are cut from slabs of one huge page each, where the system grants
+// one: a swarm's records then take a few address translations, not one per
+// 4 KB page, which is what a walk over tens of thousands of objects waits
+// on. A slab whose chunks all came back is handed back to the system.
+class ChunkSource {
+public:
+    void* take() {
+        if (free_.empty()) addSlab();
+        const uintptr_t chunk = free_.back();
+        free_.pop_back();
+        ++slabs_[slabOf(chunk)];
+        return reinterpret_cast<void*>(chunk);
+    }
+    void give(void* chunk) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(chunk);
+        const uintptr_t slab = slabOf(at);
+        free_.push_back(at);
+        if (--slabs_[slab] != 0) return;
+        // Its chunks leave the free list with it.
+        std::erase_if(free_, [slab](uintptr_t c) { return slabOf(c) == slab; });
+        slabs_.erase(slab);
+        munmap(reinterpret_cast<void*>(slab), kSlabBytes);
+    }
+
+private:
+    static constexpr size_t kSlabBytes = size_t{2} << 20;
+    static uintptr_t slabOf(uintptr_t chunk) { return chunk & ~(uintptr_t{kSlabBytes} - 1); }
+
+    void addSlab() {
+        // Twice the size, then trimmed to one aligned slab.
+        void* raw = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) throw std::bad_alloc();
+        const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t slab = (start + kSlabBytes - 1) & ~(uintptr_t{kSlabBytes} - 1);
+        if (slab > start) munmap(raw, slab - start);
+        if (const uintptr_t end = start + 2 * kSlabBytes; end > slab + kSlabBytes)
+            munmap(reinterpret_cast<void*>(slab + kSlabBytes), end - (slab + kSlabBytes));
+        madvise(reinterpret_cast<void*>(slab), kSlabBytes, MADV_HUGEPAGE);
+        try {
+            free_.reserve(free_.size() + kSlabBytes / kChunkBytes);
+            slabs_.emplace(slab, 0);
+        } catch (...) {
+            munmap(reinterpret_cast<void*>(slab), kSlabBytes);
+            throw;
+        }
+        // Taken from the back: the slab's chunks go out in rising order.
+        for (size_t k = kSlabBytes / kChunkBytes; k-- > 0;)
+            free_.push_back(slab + k * kChunkBytes);
+    }
+
+    // Free chunks, the next to take last.
+    std::vector<uintptr_t> free_;
+    // Chunks taken, per slab.
+    std::unordered_map<uintptr_t, size_t> slabs_;
+};
+#else
+class ChunkSource {
+public:
+    void* take() { return ::operator new(kChunkBytes, kLineAlignment); }
+    void give(void* chunk) { ::operator delete(chunk, kLineAlignment); }
+};
+#endif
+
 struct Pools {
     std::mutex lock;
+    ChunkSource slabs;
     std::array<SizeClass, kLargest / kGrain> sizes;
 };
 
@@ -78,7 +150,7 @@ void* recordPool::allocate(size_t bytes) {
     if (size.next == nullptr || static_cast<size_t>(size.end - size.next) < block) {
         try {
             size.chunks.reserve(size.chunks.size() + 1);
-            size.next = static_cast<char*>(::operator new(kChunkBytes, kLineAlignment));
+            size.next = static_cast<char*>(p.slabs.take());
         } catch (...) {
             --size.live;
             throw;
@@ -102,7 +174,7 @@ void recordPool::release(void* block, size_t bytes) noexcept {
     SizeClass& size = p.sizes[classOf(bytes)];
     if (--size.live == 0) {
         for (void* chunk : size.chunks)
-            ::operator delete(chunk, kLineAlignment);
+            p.slabs.give(chunk);
         size.chunks.clear();
         size.free = nullptr;
         size.next = size.end = nullptr;

@@ -16,6 +16,16 @@ void release(void* block, size_t bytes) noexcept;
 
 } // namespace recordPool
 
+// The same memory for a record's lists (std::vector's allocator).
+template <class T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(recordPool::allocate(n * sizeof(T))); }
+    void deallocate(T* block, size_t n) noexcept { recordPool::release(block, n * sizeof(T)); }
+    template <class U> bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
 // Derive a record from it to take its memory from the pools. Sized delete
 // hands back the size of the record's own class.
 struct PooledRecord {

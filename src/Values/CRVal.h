@@ -35,8 +35,9 @@ public:
     static constexpr int VALUES_MAX_EXTENDED = 65536;
     bool extendValues(int n);
 
-    std::vector<std::optional<CValue>> rvValues;
-    std::vector<std::optional<std::u16string>> rvStrings;
+    // In the records' memory: an object's lists lie with its records.
+    std::vector<std::optional<CValue>, PoolAllocator<std::optional<CValue>>> rvValues;
+    std::vector<std::optional<std::u16string>, PoolAllocator<std::optional<std::u16string>>> rvStrings;
     int rvNumberOfValues = VALUES_NUMBEROF_ALTERABLE;
     int rvValueFlags = 0;
 
