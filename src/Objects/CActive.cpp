@@ -14,6 +14,14 @@
 #include "Services/Angles.h"
 #include "Sprites/InkEffect.h"
 
+namespace {
+
+// An active's display item takes its memory from the record pools, beside
+// the object's own records, which a step writes together with it.
+struct PooledBitmapNode final : host::BitmapNode, PooledRecord {};
+
+} // namespace
+
 CActive::CActive() = default;
 CActive::~CActive() = default;
 
@@ -27,7 +35,7 @@ void CActive::addSprite(int x, int y, int imageHandle, int layer, bool visible) 
     pLayer = layer >= 0 && static_cast<size_t>(layer) < layers.size()
                  ? layers[static_cast<size_t>(layer)].get()
                  : nullptr;
-    bitmap = std::make_unique<host::BitmapNode>();
+    bitmap = std::make_unique<PooledBitmapNode>();
     displayObject = bitmap.get();
     image = hoAdRunHeader->rhApp->imageBank->getImageFromHandle(imageHandle);
     setEffect(ros->rsEffect, ros->rsEffectParam);
