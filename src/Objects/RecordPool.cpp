@@ -57,17 +57,18 @@ public:
         if (free_.empty()) addSlab();
         const uintptr_t chunk = free_.back();
         free_.pop_back();
-        ++slabs_[slabOf(chunk)];
+        ++slabs_.find(slabOf(chunk))->second;
         return reinterpret_cast<void*>(chunk);
     }
     void give(void* chunk) {
         const uintptr_t at = reinterpret_cast<uintptr_t>(chunk);
         const uintptr_t slab = slabOf(at);
         free_.push_back(at);
-        if (--slabs_[slab] != 0) return;
+        const auto taken = slabs_.find(slab);
+        if (--taken->second != 0) return;
         // Its chunks leave the free list with it.
         std::erase_if(free_, [slab](uintptr_t c) { return slabOf(c) == slab; });
-        slabs_.erase(slab);
+        slabs_.erase(taken);
         munmap(reinterpret_cast<void*>(slab), kSlabBytes);
     }
 
@@ -86,7 +87,9 @@ private:
             munmap(reinterpret_cast<void*>(slab + kSlabBytes), end - (slab + kSlabBytes));
         madvise(reinterpret_cast<void*>(slab), kSlabBytes, MADV_HUGEPAGE);
         try {
-            free_.reserve(free_.size() + kSlabBytes / kChunkBytes);
+            // Room for every chunk of every slab: giving one back never
+            // allocates.
+            free_.reserve((slabs_.size() + 1) * (kSlabBytes / kChunkBytes));
             slabs_.emplace(slab, 0);
         } catch (...) {
             munmap(reinterpret_cast<void*>(slab), kSlabBytes);
