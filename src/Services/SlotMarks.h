@@ -24,12 +24,16 @@ public:
     // lies above the one being visited, and kept for the next walk when it
     // lies below.
     template <class Visit> void take(Visit visit) {
-        for (size_t word = 0; word < words_.size(); ++word)
-            while (uint64_t bits = words_[word]) {
+        for (size_t word = 0; word < words_.size(); ++word) {
+            // The bits at and below the one last visited wait for the next walk.
+            uint64_t passed = 0;
+            while (const uint64_t bits = words_[word] & ~passed) {
                 const int bit = std::countr_zero(bits);
-                words_[word] = bits & (bits - 1);
+                passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
+                words_[word] &= ~(uint64_t{1} << bit);
                 visit(static_cast<int>(word * 64) + bit);
             }
+        }
     }
     void clear() { words_.clear(); }
 

@@ -26,8 +26,8 @@ TEST(SlotMarks, TakesEachMarkedSlotOnceInRisingOrder) {
 
 // What the redraw pass relies on: a slot marked while the walk visits
 // another is taken in the same walk when it lies above it, and kept for
-// the next walk when it lies below; a slot taken back before its turn is
-// not visited.
+// the next walk when it lies below, also in the same word; a slot taken
+// back before its turn is not visited.
 TEST(SlotMarks, MarksMadeDuringAWalk) {
     SlotMarks marks;
     marks.mark(10);
@@ -41,10 +41,14 @@ TEST(SlotMarks, MarksMadeDuringAWalk) {
             marks.mark(65);
             marks.unmark(80);
         }
+        if (slot == 40) {
+            marks.mark(12);
+            marks.mark(63);
+        }
         if (slot == 65) marks.mark(2);
     });
-    EXPECT_EQ(seen, (std::vector<int>{10, 40, 65, 70}));
-    EXPECT_EQ(takeAll(marks), (std::vector<int>{2}));
+    EXPECT_EQ(seen, (std::vector<int>{10, 40, 63, 65, 70}));
+    EXPECT_EQ(takeAll(marks), (std::vector<int>{2, 12}));
 }
 
 } // namespace
