@@ -93,16 +93,18 @@ public:
     ObjectBox saturatedBoxAt(int x, int y) const;
     ObjectBox saturatedBox() const { return saturatedBoxAt(hoX, hoY); }
     // A hint: brings into the cache what a step reads of the record: its
-    // leading lines, and the fields a kind adds after it.
+    // fields up to the seldom read ones, and the first line's worth of the
+    // fields a kind adds after it.
     [[gnu::always_inline]] void prefetchStepFields() const {
         const char* from = reinterpret_cast<const char*>(this);
         prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(&hoCreationId) - from));
-        prefetchBytes(from + sizeof(CObject), 64);
+        prefetchBytes(from + sizeof(CObject), kCacheLine);
     }
-    // A hint: brings into the cache the line a walk along a chain reads (the
-    // links, the state bits, the position and the values, from rov on).
+    // A hint: brings into the cache what a walk along a chain reads (the
+    // values, the links, the state bits and the position).
     [[gnu::always_inline]] void prefetchChainFields() const {
-        prefetchBytes(reinterpret_cast<const char*>(&rov), 64);
+        const char* from = reinterpret_cast<const char*>(&rov);
+        prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(&hoY + 1) - from));
     }
 
     // What a game loop reads of every object comes first, so that it lies
@@ -137,6 +139,7 @@ public:
     // Where the run's collision grid holds the object.
     GridPlace hoGridPlace;
 
+    // Read seldom, from here on.
     int hoCreationId = 0;
     int hoOi = 0;
     int hoHFII = -1;

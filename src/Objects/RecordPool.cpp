@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "Services/Prefetch.h"
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 
@@ -31,8 +33,7 @@ constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 2048;
 constexpr size_t kChunkBytes = 64 * 1024;
 // Chunks start on a cache line, so records of whole lines never straddle one.
-constexpr size_t kLine = 64;
-constexpr std::align_val_t kLineAlignment{kLine};
+constexpr std::align_val_t kLineAlignment{kCacheLine};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -133,7 +134,7 @@ size_t classOf(size_t bytes) {
 // walk reading its first fields reads one line, not two.
 size_t blockOf(size_t index) {
     const size_t bytes = (index + 1) * kGrain;
-    return bytes > kLine / 2 ? (bytes + kLine - 1) / kLine * kLine : bytes;
+    return bytes > kCacheLine / 2 ? (bytes + kCacheLine - 1) / kCacheLine * kCacheLine : bytes;
 }
 
 } // namespace

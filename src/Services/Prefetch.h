@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+// The bytes the cache moves at a time.
+inline constexpr size_t kCacheLine = 64;
+
 // Every cache line the bytes from at touch.
 [[gnu::always_inline]] inline void prefetchBytes(const void* at, size_t bytes) {
-    constexpr uintptr_t kLine = 64;
     const uintptr_t from = reinterpret_cast<uintptr_t>(at);
-    for (uintptr_t line = from & ~(kLine - 1); line < from + bytes; line += kLine)
+    for (uintptr_t line = from & ~uintptr_t{kCacheLine - 1}; line < from + bytes; line += kCacheLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
